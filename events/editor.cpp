@@ -1,0 +1,4 @@
+#include "events/editor.h"
+
+// Not built yet: the mode does nothing.
+void RunDatabaseEditor() {}

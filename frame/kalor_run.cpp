@@ -1,0 +1,162 @@
+#include "frame/kalor_run.h"
+
+#include "config/config.h"
+#include "config/setup_screen.h"
+#include "docs/pager.h"
+#include "events/editor.h"
+#include "frame/screen_frame.h"
+#include "textui/dates.h"
+#include "textui/files.h"
+#include "textui/host.h"
+#include "textui/keyboard.h"
+#include "textui/pause.h"
+#include "textui/run_error.h"
+#include "textui/text.h"
+#include "upcoming/bulletin_writer.h"
+#include "upcoming/reminder.h"
+
+std::string CommandSwitch;
+int StartRow = 1;
+SavedScreen StartScreen;
+std::uint16_t TodayYear = 0, TodayMonth = 0, TodayDay = 0, TodayWeekday = 0;
+
+namespace {
+
+constexpr const char* kParameterList[] = {
+    "  /B - Create Daily BBS Bulletins",
+    "  /C - Configuration Setup",
+    "  /E - Events DataBase Editor",
+    "  /H - Display Online Documentation",
+    "  /L - Local Events Reminder",
+};
+
+constexpr const char* kMakersNotice = "(C) 1993-2026 The KALOR Team. Free for every sysop; see KALOR /H.";
+
+bool SwitchIs(char letter) {
+  return CommandSwitch.size() == 2 && CommandSwitch[0] == '/' &&
+         (CommandSwitch[1] == letter || CommandSwitch[1] == letter - 'A' + 'a');
+}
+
+// " Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993" and the like.
+std::string ClockLine(const std::string& what) {
+  return SquareLine(" " + what + " at " + TimeOfDayText() + " on " + WeekdayAbbrev[TodayWeekday % 7] + ", " +
+                    IntText(TodayDay) + "-" + MonthAbbrev[TodayMonth >= 1 && TodayMonth <= 12 ? TodayMonth : 0] +
+                    "-" + IntText(TodayYear));
+}
+
+// Full-screen modes need an 80x25 terminal; when it cannot be had the mode does
+// not run and a console line says why.
+bool FullScreenAvailable() {
+  std::string whyNot;
+  if (CurrentHost().FitsFullScreen(whyNot)) return true;
+  PutScrolledLine(SquareLine(" " + whyNot));
+  return false;
+}
+
+void StartUp(bool noParameters) {
+  ClearScreen(0x07, ' ');
+  ConsoleAttr = 0x07;
+  ResetFrame();
+  ReadToday();
+  PutScrolledLine("  KALOR; The Special Events Viewer, Version 1.02");
+  PutScrolledLine(std::string(9, ' ') + kMakersNotice);
+  PutScrolledLine("");
+  PutScrolledLine(ClockLine("Firing Up"));
+  if (noParameters) {
+    PutScrolledLine(SquareLine(" Command-Line Parameters :"));
+    PutScrolledLine("");
+    for (const char* line : kParameterList) PutScrolledLine(line);
+    PutScrolledLine("");
+  }
+  StartRow = CursorRow();
+  InitSavedScreen(StartScreen);
+  SaveScreen(StartScreen);
+  SetFastKeyRepeat();
+  MoveCursor(1, StartRow);
+}
+
+void Dispatch() {
+  if (SwitchIs('C')) {
+    if (FullScreenAvailable()) {
+      RunConfigSetup();
+      RestoreScreen(StartScreen);
+      MoveCursor(1, StartRow);
+      PutScrolledLine(SquareLine(" Entering Configuration Setup..."));
+    }
+  }
+  if (FileExists(ConfigFileName)) {
+    LoadConfig();
+  } else {
+    PutScrolledLine(SquareLine(" KALOR.CFG Not Found... Please Execute KALOR /C First!"));
+    CommandSwitch.clear();
+  }
+  if (SwitchIs('B')) WriteBulletins();
+  if (SwitchIs('E') && FullScreenAvailable()) {
+    MoveCursor(1, StartRow);
+    PutScrolledLine(SquareLine(" Entering DataBase Editor..."));
+    StartRow = CursorRow();
+    ReleaseSavedScreen(StartScreen);
+    SaveScreen(StartScreen);
+    RunDatabaseEditor();
+    RestoreScreen(StartScreen);
+    MoveCursor(1, StartRow);
+  }
+  if (SwitchIs('H') && FullScreenAvailable()) ShowDocumentation();
+  if (SwitchIs('L')) ShowReminder();
+}
+
+void ShutDown() {
+  ReadToday();
+  ConsoleAttr = 0x07;
+  PutScrolledLine(ClockLine("Down"));
+  PutScrolledLine(SquareLine(" Thanks for Using KALOR!"));
+  ShowCursor();
+  ReleaseSavedScreen(StartScreen);
+}
+
+}  // namespace
+
+void ReadToday() {
+  DateTime now = Now();
+  TodayYear = static_cast<std::uint16_t>(now.year);
+  TodayMonth = static_cast<std::uint16_t>(now.month);
+  TodayDay = static_cast<std::uint16_t>(now.day);
+  TodayWeekday = static_cast<std::uint16_t>(now.weekday);
+}
+
+std::string SquareLine(const std::string& text) { return "\xFE" + text; }
+
+int RunKalor(const std::vector<std::string>& parameters) {
+  CommandSwitch = parameters.empty() ? std::string() : parameters[0];
+  try {
+    StartUp(parameters.empty());
+    Dispatch();
+    ShutDown();
+    return 0;
+  } catch (const RunError& error) {
+    ConsoleAttr = 0x07;
+    if (CursorColumn() != 1) ConsoleLineEnd();
+    PutScrolledLine(RunErrorReport(error));
+    ShowCursor();
+    ReleaseSavedScreen(StartScreen);
+    return error.code;
+  } catch (const InputEndedError&) {
+    ConsoleAttr = 0x07;
+    if (CursorColumn() != 1) ConsoleLineEnd();
+    PutScrolledLine(SquareLine(" Keyboard input ended; KALOR stops here."));
+    ShowCursor();
+    ReleaseSavedScreen(StartScreen);
+    return 1;
+  }
+}
+
+void ResetKalorState() {
+  ResetScreen();
+  ResetKeyboard();
+  ResetFrame();
+  ResetConfig();
+  CommandSwitch.clear();
+  StartRow = 1;
+  ReleaseSavedScreen(StartScreen);
+  TodayYear = TodayMonth = TodayDay = TodayWeekday = 0;
+}

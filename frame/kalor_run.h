@@ -1,0 +1,26 @@
+// KALOR's main program: start-up, dispatch of the one switch, shut-down.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "textui/screen.h"
+
+extern std::string CommandSwitch;
+extern int StartRow;
+extern SavedScreen StartScreen;
+extern std::uint16_t TodayYear, TodayMonth, TodayDay, TodayWeekday;
+
+// Reads today's date into the Today fields.
+void ReadToday();
+
+// The console line of the frame: byte 0xFE, then the text.
+std::string SquareLine(const std::string& text);
+
+// One whole run with the given parameters (program name excluded), on the host
+// already installed with SetHost; the cursor stands where the run starts. Returns
+// the exit status: 0, a DOS error number, or 1 when keyboard input ended.
+int RunKalor(const std::vector<std::string>& parameters);
+
+// Every global of KALOR back to its state before start-up (tests start from here).
+void ResetKalorState();

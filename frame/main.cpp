@@ -1,0 +1,11 @@
+// kalor: the program. Builds the real terminal host and runs one pass.
+#include <string>
+#include <vector>
+
+#include "frame/kalor_run.h"
+#include "textui/posix/terminal_session.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> parameters(argv + 1, argv + argc);
+  return RunOnTerminal([&] { return RunKalor(parameters); });
+}

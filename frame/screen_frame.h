@@ -1,0 +1,29 @@
+// The frame every full-screen mode shares: the grey bars at the top and bottom,
+// the status row (row 21) with its glow, and the small prompts built on it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+extern bool GlowEnabled;
+extern std::uint16_t GlowTick;  // idle calls since the last glow step, 0..249
+extern std::uint8_t GlowStep;   // 1..20, position in GlowColours
+extern bool LastAnswer;         // result of the last AskYesNo
+
+// Index 1..20 (entry 0 unused).
+extern const std::uint8_t GlowColours[21];
+// Index 1..15 (entry 0 unused): white through blue shades to black.
+extern const std::uint8_t FadeColours[16];
+
+// The maker's notice, shown on the status row when a mode is idle.
+extern const char* const IdleStatusText;
+
+inline constexpr int StatusRow = 21;
+
+// Frame state as at start-up, with StatusGlow installed as the idle procedure.
+void ResetFrame();
+void ShowBar(bool atTop, const std::string& text);
+void ShowStatus(const std::string& text);
+void WaitEnter();
+void AskYesNo();
+void FadePause();
+void StatusGlow();

@@ -1,0 +1,82 @@
+#include "support/scripted_host.h"
+
+#include <cstdio>
+
+#include "frame/kalor_run.h"
+#include "textui/ansi/cp437.h"
+#include "textui/screen.h"
+
+ScriptedHost& ScriptedHost::Keys(std::initializer_list<int> codes) {
+  for (int c : codes) script_.push_back(c);
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Type(const std::string& text) {
+  for (unsigned char c : text) script_.push_back(c);
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Idle(int calls) {
+  if (calls > 0) script_.push_back(-calls);
+  return *this;
+}
+
+int ScriptedHost::ReadKey(int) {
+  if (script_.empty()) {
+    if (endInputWhenEmpty) return KeyInputEnded;
+    throw ScriptExhausted();
+  }
+  int front = script_.front();
+  if (front < 0) {
+    ++idleCalls;
+    if (front == -1)
+      script_.pop_front();
+    else
+      script_.front() = front + 1;
+    return NoKeyYet;
+  }
+  script_.pop_front();
+  return front;
+}
+
+void ScriptedHost::Pause(int ms) {
+  pauses.push_back(ms);
+  pausedMs += ms;
+}
+
+bool ScriptedHost::FitsFullScreen(std::string& whyNot) {
+  if (!fits) whyNot = "KALOR needs a terminal of 80x25; this one is 40x12.";
+  return fits;
+}
+
+ScriptedTest::ScriptedTest() {
+  ResetKalorState();
+  SetHost(&host);
+}
+
+ScriptedTest::~ScriptedTest() { SetHost(nullptr); }
+
+std::string RowBytes(int row, int from, int to) { return ScreenText(from, row, to - from + 1); }
+
+std::string ScreenRowsText(int first, int last) {
+  std::string out;
+  for (int r = first; r <= last; ++r) out += Cp437ToUtf8(RowBytes(r)) + "\n";
+  return out;
+}
+
+std::string RowAttrs(int row, int from, int to) {
+  std::string out;
+  char buf[4];
+  for (int c = from; c <= to; ++c) {
+    std::snprintf(buf, sizeof buf, "%02X", AttrAt(c, row));
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+std::string ScreenDump() {
+  std::string out = "\n+--------------------------------------------------------------------------------+\n";
+  for (int r = 1; r <= ScreenRows; ++r) out += "|" + Cp437ToUtf8(RowBytes(r)) + "|\n";
+  return out + "+--------------------------------------------------------------------------------+\n";
+}

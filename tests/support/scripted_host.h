@@ -1,0 +1,68 @@
+// A host for in-process tests: keys come from a script, the clock is fixed, and
+// pauses, bells and tones are only counted. A script that runs out of keys fails
+// the test (ScriptExhausted) instead of hanging.
+#pragma once
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "textui/host.h"
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out while the program waited for a key") {}
+};
+
+class ScriptedHost final : public Host {
+ public:
+  DateTime now{1993, 2, 26, 5, 9, 5, 33};
+  bool colour = true;
+  bool fits = true;
+  bool endInputWhenEmpty = false;  // report the end of input instead of failing
+  int updates = 0;
+  int bells = 0;
+  long pausedMs = 0;
+  std::vector<int> pauses;
+  std::vector<int> tones;  // hz, 0 for NoSound
+  int idleCalls = 0;        // ReadKey calls that found no key
+
+  // Queue keys (codes), typed text (one key per byte), or idle calls.
+  ScriptedHost& Keys(std::initializer_list<int> codes);
+  ScriptedHost& Type(const std::string& text);
+  ScriptedHost& Idle(int calls);
+  bool ScriptDone() const { return script_.empty(); }
+
+  void Update() override { ++updates; }
+  int ReadKey(int timeoutMs) override;
+  void Pause(int ms) override;
+  DateTime Now() override { return now; }
+  void Sound(int hz) override { tones.push_back(hz); }
+  void NoSound() override { tones.push_back(0); }
+  void Bell() override { ++bells; }
+  void SetFastKeyRepeat() override {}
+  bool IsColourTerminal() override { return colour; }
+  bool FitsFullScreen(std::string& whyNot) override;
+
+ private:
+  // >= 0 a key; < 0 that many idle calls (negated).
+  std::deque<int> script_;
+};
+
+// Installs a fresh ScriptedHost and resets every global of both programs.
+class ScriptedTest {
+ protected:
+  ScriptedTest();
+  ~ScriptedTest();
+  ScriptedHost host;
+};
+
+// The screen as text: rows first..last, one line each, CP437 bytes as UTF-8
+// glyphs, trailing blanks kept (80 characters a row).
+std::string ScreenRowsText(int first, int last);
+// One row's characters as raw CP437 bytes, columns from..to.
+std::string RowBytes(int row, int from = 1, int to = 80);
+// The attributes of a row, columns from..to, as two hex digits each, space separated.
+std::string RowAttrs(int row, int from, int to);
+// The whole screen as text for failure messages.
+std::string ScreenDump();

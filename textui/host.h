@@ -1,0 +1,44 @@
+// The seam between the toolkit and the machine it runs on: the display that
+// mirrors the in-memory screen, the key source, the clock, pauses and sound.
+// The real terminal implements it in textui/posix; tests use a scripted one.
+#pragma once
+#include <string>
+
+struct DateTime {
+  int year = 1993, month = 1, day = 1;
+  int weekday = 5;  // 0 = Sunday
+  int hour = 0, minute = 0, second = 0;
+};
+
+// Results of Host::ReadKey besides a key code (which is always >= 0).
+inline constexpr int NoKeyYet = -1;
+inline constexpr int KeyInputEnded = -2;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Bring the display up to date with the screen (cells, cursor place and shape).
+  virtual void Update() = 0;
+  // Wait at most timeoutMs for one key; a key code, NoKeyYet or KeyInputEnded.
+  virtual int ReadKey(int timeoutMs) = 0;
+  // Sleep for ms milliseconds (the display is brought up to date first by the caller).
+  virtual void Pause(int ms) = 0;
+  // Local date and time of the system clock.
+  virtual DateTime Now() = 0;
+  // The speaker: a tone until NoSound; silent where the platform has none.
+  virtual void Sound(int hz) = 0;
+  virtual void NoSound() = 0;
+  // The terminal bell (the refusal beep of input fields).
+  virtual void Bell() = 0;
+  // Fastest key repeat where the platform allows it.
+  virtual void SetFastKeyRepeat() = 0;
+  // Whether the display shows colour.
+  virtual bool IsColourTerminal() = 0;
+  // Full-screen modes need 80x25 (or 80x24). Asks the terminal to grow when it is
+  // smaller; false with a one-line explanation when it still does not fit.
+  virtual bool FitsFullScreen(std::string& whyNot) = 0;
+};
+
+// The host every toolkit operation talks to. Tests install their own.
+void SetHost(Host* host);
+Host& CurrentHost();

@@ -1,0 +1,28 @@
+// Key input: WaitKey waits for one key, calling the idle procedure while none is
+// waiting; LastKey is its code (a character, or 256 + BIOS scan code).
+#pragma once
+
+using IdleProcedure = void (*)();
+
+void SetIdleHook(IdleProcedure hook);
+void WaitKey();
+int LastKey();
+void SetFastKeyRepeat();
+// Forget the last key and the idle hook (a fresh run).
+void ResetKeyboard();
+
+// Thrown by WaitKey when standard input has ended; main reports it and exits 1.
+struct InputEndedError {};
+
+namespace Key {
+inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
+inline constexpr int AltD = 288;
+inline constexpr int F1 = 315, F2 = 316, F3 = 317, F4 = 318, F5 = 319, F6 = 320, F7 = 321, F8 = 322, F9 = 323,
+                     F10 = 324;
+inline constexpr int ShiftF1 = 340, ShiftF2 = 341, ShiftF3 = 342, ShiftF4 = 343, ShiftF5 = 344, ShiftF6 = 345,
+                     ShiftF7 = 346, ShiftF8 = 347, ShiftF9 = 348, ShiftF10 = 349;
+inline constexpr int Home = 327, Up = 328, PgUp = 329, Left = 331, Right = 333, End = 335, Down = 336, PgDn = 337,
+                     Ins = 338, Del = 339;
+// Cursor-pad raises while a modifier is held.
+inline constexpr int AltRaise = 80, ShiftRaise = 100, CtrlRaise = 120;
+}  // namespace Key

@@ -1,0 +1,23 @@
+#include "textui/run_error.h"
+
+#include "textui/text.h"
+
+void FailRun(int dosError, const std::string& file) { throw RunError{dosError, file}; }
+
+std::string DosErrorMeaning(int dosError) {
+  switch (dosError) {
+    case DosError::FileNotFound: return "File not found";
+    case DosError::PathNotFound: return "Path not found";
+    case DosError::AccessDenied: return "File access denied";
+    case DosError::DiskRead: return "Disk read error";
+    case DosError::DiskWrite: return "Disk write error";
+    case DosError::FileNotOpen: return "File not open";
+    case DosError::InvalidNumeric: return "Invalid numeric format";
+    default: return "Run-time error";
+  }
+}
+
+std::string RunErrorReport(const RunError& error) {
+  return "Runtime error " + PadLeft(IntText(error.code), 3, '0') + ": " + DosErrorMeaning(error.code) + " (" +
+         error.file + ")";
+}

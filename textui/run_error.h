@@ -1,0 +1,20 @@
+// The one way a file error ends the run: a RunError with its DOS error number
+// travels up to main, which reports it on the console and exits with the number.
+#pragma once
+#include <string>
+
+namespace DosError {
+inline constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskRead = 100, DiskWrite = 101,
+                     FileNotOpen = 103, InvalidNumeric = 106;
+}
+
+struct RunError {
+  int code;
+  std::string file;  // the file's name as the program gave it
+};
+
+[[noreturn]] void FailRun(int dosError, const std::string& file);
+// Meaning of a DOS error number ("File not found").
+std::string DosErrorMeaning(int dosError);
+// The console line that reports a run-time error.
+std::string RunErrorReport(const RunError& error);

@@ -1,0 +1,73 @@
+// The one 80x25 text screen: 4000 bytes, each cell a CP437 character byte then a
+// PC attribute byte, row r at byte 160 * (r - 1). Every drawing operation and the
+// console lines write here; the host's display only mirrors it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+inline constexpr int ScreenColumns = 80;
+inline constexpr int ScreenRows = 25;
+inline constexpr int ScreenBytes = ScreenColumns * ScreenRows * 2;
+
+enum class CursorShape : std::uint8_t { Hidden, Normal, Block, HalfBlock };
+
+struct TextScreen {
+  std::uint8_t cells[ScreenBytes];
+  int cursorColumn = 1;  // 1..80
+  int cursorRow = 1;     // 1..25
+  CursorShape cursorShape = CursorShape::Normal;
+  bool forcedMonochrome = false;
+};
+
+// The visible screen, alive for the whole run.
+TextScreen& Screen();
+// Blank screen (spaces in 0x07), cursor home and normal, ConsoleAttr 0x07.
+void ResetScreen();
+
+// Attribute of console lines.
+extern std::uint8_t ConsoleAttr;
+
+std::uint8_t CharAt(int column, int row);
+std::uint8_t AttrAt(int column, int row);
+// The characters of a row from a column, count cells (for tests and dumps).
+std::string ScreenText(int column, int row, int count);
+
+void PutText(int column, int row, std::uint8_t attr, const std::string& text);
+void PutCentred(int row, std::uint8_t attr, const std::string& text);
+void PutHighlighted(int column, int row, std::uint8_t hiAttr, std::uint8_t normAttr, const std::string& text);
+void PaintAttr(int x1, int y1, int x2, int y2, std::uint8_t attr);
+void FillArea(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t ch);
+void ClearScreen(std::uint8_t attr, std::uint8_t ch);
+// Frame styles: 1 single line, 2 double line.
+void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t borderAttr, std::uint8_t titleAttr,
+             std::uint8_t bodyAttr, int style, const std::string& title);
+void DrawPlainBox(int x1, int y1, int x2, int y2, std::uint8_t attr, int style);
+void DrawVerticalLine(int column, int yTop, int yBottom, std::uint8_t attr, int style);
+
+void HideCursor();
+void ShowCursor();
+void BlockCursor();
+void HalfBlockCursor();
+void MoveCursor(int column, int row);
+int CursorColumn();
+int CursorRow();
+
+// Console output at the cursor in ConsoleAttr: wraps after column 80 and scrolls
+// the screen up when the cursor passes row 25.
+void ConsoleWrite(const std::string& text);
+void ConsoleLineEnd();
+// A console line: the text, then a line end.
+void PutScrolledLine(const std::string& text);
+
+// A copy of the whole screen with the cursor's place and shape.
+struct SavedScreen {
+  std::unique_ptr<TextScreen> copy;
+};
+void InitSavedScreen(SavedScreen& store);
+void SaveScreen(SavedScreen& store);
+void RestoreScreen(const SavedScreen& store);
+void ReleaseSavedScreen(SavedScreen& store);
+
+bool IsColourDisplay();
+void ForceMonochrome(bool on);

@@ -1,0 +1,4 @@
+#include "upcoming/bulletin_writer.h"
+
+// Not built yet: the mode does nothing.
+void WriteBulletins() {}
