@@ -67,6 +67,14 @@ int DosErrorOfErrno(int err, const std::string& hostPath) {
   }
 }
 
+// Whether an existing entry may be written: its write bit (the DOS read-only
+// attribute) and the process's right, so a read-only file is refused even to root.
+bool MayWrite(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return true;
+  return (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 [[noreturn]] void FailOpen(const std::string& name, const std::string& hostPath) {
   FailRun(DosErrorOfErrno(errno, hostPath), name);
 }
@@ -215,6 +223,8 @@ void OutputFile::Create(const std::string& name) {
   name_ = name;
   buffer_.clear();
   std::string host = HostPath(name);
+  if (!IsFolder(host) && !MayWrite(host)) FailRun(DosError::AccessDenied, name);
+  if (!Exists(host) && IsFolder(FolderOf(host)) && !MayWrite(FolderOf(host))) FailRun(DosError::AccessDenied, name);
   fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) FailOpen(name, host);
 }
@@ -278,9 +288,10 @@ void ReplacementFile::Begin(const std::string& name) {
   buffer_.clear();
   target_ = HostPath(name);
   // A file that may not be written fails as it would when opened for writing.
-  if (Exists(target_) && ::access(target_.c_str(), W_OK) != 0) FailOpen(name, target_);
-  if (IsFolder(target_)) FailRun(DosError::AccessDenied, name);
   std::string folder = FolderOf(target_);
+  if (IsFolder(target_) || !MayWrite(target_)) FailRun(DosError::AccessDenied, name);
+  if (!IsFolder(folder)) FailRun(DosError::PathNotFound, name);
+  if (!MayWrite(folder)) FailRun(DosError::AccessDenied, name);
   std::string base = target_.substr(target_.find_last_of('/') == std::string::npos ? 0 : target_.find_last_of('/') + 1);
   std::string pattern = (folder == "." && target_.find('/') == std::string::npos ? std::string() : folder + "/") +
                         "." + base + ".new-XXXXXX";
