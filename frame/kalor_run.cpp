@@ -4,6 +4,7 @@
 #include "config/setup_screen.h"
 #include "docs/pager.h"
 #include "events/editor.h"
+#include "events/event_table.h"
 #include "frame/screen_frame.h"
 #include "textui/dates.h"
 #include "textui/files.h"
@@ -155,6 +156,7 @@ void ResetKalorState() {
   ResetKeyboard();
   ResetFrame();
   ResetConfig();
+  ResetEvents();
   CommandSwitch.clear();
   StartRow = 1;
   ReleaseSavedScreen(StartScreen);

@@ -1,0 +1,112 @@
+#include "events/event_table.h"
+
+#include <new>
+
+#include "textui/run_error.h"
+#include "textui/string_list.h"
+#include "textui/text.h"
+
+EventTable Events;
+
+namespace {
+
+constexpr int DateWidth = 6, NameWidth = 30, ScreenNameWidth = 8;
+
+// The type field: an optional sign and at least one digit. Only the low 8 bits
+// are kept, so the value is reduced as it is read and no length overflows it
+// ("-1" gives 255, "257" gives 1).
+bool ParseType(const std::string& word, EventType& type) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  if (i >= word.size()) return false;
+  unsigned value = 0;
+  for (; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return false;
+    value = (value * 10 + static_cast<unsigned>(word[i] - '0')) & 0xFF;
+  }
+  type = static_cast<EventType>(negative ? (256 - value) & 0xFF : value);
+  return true;
+}
+
+// Text followed by the blanks that fill it to width; a longer text stays whole.
+std::string Filled(const std::string& text, int width) {
+  int missing = width - static_cast<int>(text.size());
+  return missing > 0 ? text + std::string(missing, ' ') : text;
+}
+
+}  // namespace
+
+void ResetEvents() {
+  for (int i = 0; i <= MaxEvents; ++i) {
+    Events.Date[i].clear();
+    Events.Name[i].clear();
+    Events.ScreenName[i].clear();
+    Events.Type[i] = 0;
+  }
+  Events.Count = 0;
+  Events.DroppedLines = 0;
+}
+
+void LoadEvents(TextReader& file) {
+  int i = 0;
+  Events.DroppedLines = 0;
+  // The end is tested after each record, so an empty file, or an empty line at
+  // the end, still gives one (empty) record.
+  do {
+    ++i;
+    Events.Date[i] = file.ReadChars(DateWidth);
+    Events.Name[i] = PadRight(file.ReadChars(NameWidth), NameWidth);
+    Events.ScreenName[i] = PadRight(file.ReadChars(ScreenNameWidth), ScreenNameWidth);
+    std::string word = file.ReadWord();
+    EventType type = 0;
+    if (!word.empty() && !ParseType(word, type)) {
+      Events.Type[i] = 0;
+      Events.Count = static_cast<std::uint16_t>(i);
+      FailRun(DosError::InvalidNumeric, EventFileName);
+    }
+    Events.Type[i] = type;
+    file.SkipLine();
+  } while (!file.Eof() && i < MaxEvents);
+  Events.Count = static_cast<std::uint16_t>(i);
+  // The table ends at record 1000; what follows is only counted, so the editor
+  // can warn before a save would lose it.
+  while (!file.Eof()) {
+    file.SkipLine();
+    ++Events.DroppedLines;
+  }
+}
+
+std::string EventLine(int record) {
+  return Events.Date[record] + Filled(Events.Name[record], NameWidth) +
+         Filled(Events.ScreenName[record], ScreenNameWidth) + IntText(Events.Type[record]);
+}
+
+void SaveEvents() {
+  // The records in table order, unsorted: KALOR.TMP is written in place.
+  OutputFile scratch;
+  scratch.Create(EventScratchFileName);
+  for (int i = 1; i <= Events.Count; ++i) scratch.WriteLine(EventLine(i));
+  scratch.Close();
+
+  // KALOR.DAT is rewritten only from a complete sorted list: when memory runs
+  // out while the list is built, KALOR.DAT keeps its previous content and the
+  // records live on in KALOR.TMP.
+  StringList lines;
+  try {
+    TextReader reader = TextReader::Open(EventScratchFileName);
+    // The test comes after the read: an empty KALOR.TMP gives one empty line.
+    do lines.Add(reader.ReadLine(255));
+    while (!reader.Eof());
+    lines.Sort();
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+
+  // Written beside the old file and renamed over it, so a failed write leaves
+  // the old KALOR.DAT whole.
+  ReplacementFile database;
+  database.Begin(EventFileName);
+  for (int i = 1; i <= lines.Count(); ++i) database.WriteLine(lines.At(i));
+  database.Commit();
+}
