@@ -39,6 +39,15 @@ int ScriptedHost::ReadKey(int) {
   return front;
 }
 
+DateTime ScriptedHost::Now() {
+  DateTime reading = now;
+  if (!laterTimes.empty()) {
+    now = laterTimes.front();
+    laterTimes.pop_front();
+  }
+  return reading;
+}
+
 void ScriptedHost::Pause(int ms) {
   pauses.push_back(ms);
   pausedMs += ms;

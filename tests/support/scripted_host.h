@@ -17,6 +17,8 @@ struct ScriptExhausted : std::runtime_error {
 class ScriptedHost final : public Host {
  public:
   DateTime now{1993, 2, 26, 5, 9, 5, 33};
+  // Each reading of the clock after the first moves it on to the next of these.
+  std::deque<DateTime> laterTimes;
   bool colour = true;
   bool fits = true;
   bool endInputWhenEmpty = false;  // report the end of input instead of failing
@@ -36,7 +38,7 @@ class ScriptedHost final : public Host {
   void Update() override { ++updates; }
   int ReadKey(int timeoutMs) override;
   void Pause(int ms) override;
-  DateTime Now() override { return now; }
+  DateTime Now() override;
   void Sound(int hz) override { tones.push_back(hz); }
   void NoSound() override { tones.push_back(0); }
   void Bell() override { ++bells; }

@@ -1,0 +1,102 @@
+#include "frame/kalor_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/scripted_host.h"
+#include "support/temp_folder.h"
+#include "textui/screen.h"
+
+namespace {
+
+class KalorRunTest : public ScriptedTest, public ::testing::Test {
+ protected:
+  TempFolder dir;
+  // Console lines from the cursor row the run started on, as text (CP437 bytes), trailing blanks cut.
+  std::vector<std::string> Lines(int from, int to) {
+    std::vector<std::string> out;
+    for (int r = from; r <= to; ++r) {
+      std::string row = RowBytes(r);
+      row.erase(row.find_last_not_of(' ') + 1);
+      out.push_back(row);
+    }
+    return out;
+  }
+  static constexpr const char* kCfg = "BBS\\\r\nKALOR\\\r\nTXT\\\r\nMSG\\\r\n3\r\nRA\r\n";
+};
+
+TEST_F(KalorRunTest, NoParameterAndNoSettingsFile) {
+  MoveCursor(1, 3);  // the shell's prompt stood on row 3
+  EXPECT_EQ(RunKalor({}), 0);
+  std::vector<std::string> expected = {
+      "  KALOR; The Special Events Viewer, Version 1.02",
+      "",  // the maker's notice, checked below
+      "",
+      "\xFE Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993",
+      "\xFE Command-Line Parameters :",
+      "",
+      "  /B - Create Daily BBS Bulletins",
+      "  /C - Configuration Setup",
+      "  /E - Events DataBase Editor",
+      "  /H - Display Online Documentation",
+      "  /L - Local Events Reminder",
+      "",
+      "\xFE KALOR.CFG Not Found... Please Execute KALOR /C First!",
+      "\xFE Down at 9:05:33 a.m. on Fri, 26-Feb-1993",
+      "\xFE Thanks for Using KALOR!",
+  };
+  std::vector<std::string> lines = Lines(3, 17);
+  EXPECT_EQ(lines[1].substr(0, 10), std::string(9, ' ') + "(") << ScreenDump();
+  lines[1].clear();
+  EXPECT_EQ(lines, expected) << ScreenDump();
+  EXPECT_EQ(Lines(1, 2), (std::vector<std::string>{"", ""})) << "the screen above the start row was cleared";
+  EXPECT_EQ(CursorRow(), 18);
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
+}
+
+TEST_F(KalorRunTest, AnyParameterSuppressesTheListAndUnknownSwitchesRunNothing) {
+  dir.Write("KALOR.CFG", kCfg);
+  for (const char* parameter : {"/x", "b", "/B2", "/ B", "-b", "/BB"}) {
+    ResetKalorState();
+    EXPECT_EQ(RunKalor({parameter, "/B"}), 0) << parameter;
+    EXPECT_EQ(Lines(4, 7), (std::vector<std::string>{"\xFE Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993",
+                                                     "\xFE Down at 9:05:33 a.m. on Fri, 26-Feb-1993",
+                                                     "\xFE Thanks for Using KALOR!", ""}))
+        << parameter << ScreenDump();
+  }
+  EXPECT_FALSE(dir.Exists("TXT")) << "only the first parameter counts";
+}
+
+TEST_F(KalorRunTest, SwitchWithoutSettingsFileRunsNoMode) {
+  EXPECT_EQ(RunKalor({"/L"}), 0);
+  EXPECT_EQ(Lines(5, 6)[0], "\xFE KALOR.CFG Not Found... Please Execute KALOR /C First!");
+}
+
+TEST_F(KalorRunTest, ARunThatPassesMidnightPrintsTheNewDate) {
+  host.now = {1993, 12, 31, 5, 23, 59, 59};
+  host.laterTimes = {{1993, 12, 31, 5, 23, 59, 59}, {1994, 1, 1, 6, 0, 0, 1}};
+  dir.Write("KALOR.CFG", kCfg);
+  EXPECT_EQ(RunKalor({"/x"}), 0);
+  EXPECT_EQ(Lines(4, 5), (std::vector<std::string>{"\xFE Firing Up at 11:59:59 p.m. on Fri, 31-Dec-1993",
+                                                   "\xFE Down at 12:00:01 a.m. on Sat, 1-Jan-1994"}));
+}
+
+TEST_F(KalorRunTest, FileErrorEndsTheRunWithItsNumberAndNoShutDownLines) {
+  std::filesystem::create_directory("KALOR.CFG");
+  EXPECT_EQ(RunKalor({"/x"}), 5);
+  std::vector<std::string> lines = Lines(5, 6);
+  EXPECT_EQ(lines[0], "Runtime error 005: File access denied (KALOR.CFG)") << ScreenDump();
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
+}
+
+TEST_F(KalorRunTest, BannerScrollsWhenStartedOnTheLastRow) {
+  MoveCursor(1, 25);
+  EXPECT_EQ(RunKalor({}), 0);
+  EXPECT_EQ(Lines(24, 24)[0], "\xFE Thanks for Using KALOR!") << ScreenDump();
+  EXPECT_EQ(CursorRow(), 25);
+}
+
+}  // namespace
