@@ -1,0 +1,96 @@
+#include "info/qrxinfo_run.h"
+
+#include <cstdint>
+
+#include "frame/crunched_screen.h"
+#include "info/info_pages.h"
+#include "info/info_screen_image.h"
+#include "textui/host.h"
+#include "textui/keyboard.h"
+#include "textui/pause.h"
+#include "textui/screen.h"
+
+namespace {
+
+constexpr std::uint8_t kWhite = 15;
+constexpr std::uint8_t kGrey = 7;
+constexpr std::uint8_t kWhiteOnRed = 0x4F;
+constexpr int kToneHz = 400;
+constexpr int kBeforeToneMs = 2;
+constexpr int kToneMs = 1;
+
+const char* const kFarewell = "\xFE QRX 1993 [ZV Division] - Thanks for your time!";
+
+}  // namespace
+
+void WaitForEnterKey() {
+  do {
+    WaitKey();
+  } while (LastKey() != 13);
+}
+
+void TypeCentredLine(bool centre, int column, int row, std::uint8_t colour, const std::string& text) {
+  const int start = centre ? column + (ScreenColumns - static_cast<int>(text.size())) / 2 : column;
+  MoveCursor(start, row);
+  ConsoleAttr = colour;
+  BlockCursor();
+  for (char c : text) {
+    ConsoleWrite(std::string(1, c));
+    Delay(kBeforeToneMs);
+    Sound(kToneHz);
+    Delay(kToneMs);
+    NoSound();
+  }
+  HideCursor();
+}
+
+void ShowAssociationScreen() {
+  ClearScreen(kWhite, ' ');
+  HideCursor();
+  if (IsColourDisplay()) {
+    DecodeCrunchedScreen(InfoScreenImage, Screen().cells, InfoScreenImageLength);
+  } else {
+    // Written where the cursor stands, scrolling up when the page runs past row 25.
+    ForceMonochrome(true);
+    for (int line = 1; line <= PlainInfoLineCount; ++line) PutScrolledLine(PlainInfoLine(line));
+  }
+  WaitForEnterKey();
+}
+
+void ShowSitesScreen() {
+  ClearScreen(kWhite, ' ');
+  DrawPlainBox(2, 2, 78, 4, kWhiteOnRed, 1);
+  DrawPlainBox(2, 21, 78, 23, kWhiteOnRed, 1);
+  for (const TypedLine& line : SitesPageLines()) TypeCentredLine(true, 1, line.row, line.colour, std::string(line.text));
+  WaitForEnterKey();
+}
+
+int RunQrxInfo() {
+  try {
+    std::string whyNot;
+    if (!CurrentHost().FitsFullScreen(whyNot)) {
+      PutScrolledLine("\xFE " + whyNot);
+      return 0;
+    }
+    // The console attribute is the one found under the cursor at start, without blink.
+    ConsoleAttr = AttrAt(CursorColumn(), CursorRow()) & 0x7F;
+    ShowAssociationScreen();
+    ShowSitesScreen();
+    ClearScreen(kGrey, ' ');
+    ShowCursor();
+    MoveCursor(1, 1);
+    PutScrolledLine(kFarewell);
+    return 0;
+  } catch (const InputEndedError&) {
+    ConsoleAttr = kGrey;
+    if (CursorColumn() != 1) ConsoleLineEnd();
+    PutScrolledLine("\xFE Keyboard input ended; QRXINFO stops here.");
+    ShowCursor();
+    return 1;
+  }
+}
+
+void ResetQrxInfo() {
+  ResetScreen();
+  ResetKeyboard();
+}

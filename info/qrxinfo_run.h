@@ -1,0 +1,23 @@
+// QRXINFO: two information pages about the Quorix association, each closed with
+// Enter, then a farewell line on a cleared screen.
+#pragma once
+#include <string>
+
+// One whole run on the host installed with SetHost; the cursor stands where the
+// run starts. Returns the exit status: 0, or 1 when keyboard input ended.
+int RunQrxInfo();
+
+// The first page: the picture on colour displays, else the plain page written as
+// console lines from the cursor's row. Ends with WaitForEnterKey.
+void ShowAssociationScreen();
+// The second page with its typed lines. Ends with WaitForEnterKey.
+void ShowSitesScreen();
+// Types text one character at a time at (column, row) in colour, the start column
+// moved by (80 - length) div 2 when centred, with a click of the speaker per
+// character and the block cursor while typing.
+void TypeCentredLine(bool centre, int column, int row, std::uint8_t colour, const std::string& text);
+// Reads keys until Enter (character 13); no idle work.
+void WaitForEnterKey();
+
+// Every global QRXINFO uses back to its state before start-up (tests start here).
+void ResetQrxInfo();
