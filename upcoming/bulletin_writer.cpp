@@ -1,4 +1,186 @@
 #include "upcoming/bulletin_writer.h"
 
-// Not built yet: the mode does nothing.
-void WriteBulletins() {}
+#include "config/config.h"
+#include "events/event_table.h"
+#include "frame/kalor_run.h"
+#include "textui/dates.h"
+#include "textui/files.h"
+#include "textui/run_error.h"
+#include "textui/screen.h"
+#include "textui/text.h"
+#include "upcoming/author_birthday_screen.h"
+#include "upcoming/event_cells.h"
+#include "upcoming/select_upcoming.h"
+
+namespace {
+
+constexpr char Esc = '\x1B';
+// The BBS's own codes: 0x01 waits for Enter, 0x02 keeps the caller from
+// aborting the display, 0x0B and a letter inserts the weekday (S), date (J) or
+// time (I).
+constexpr const char* BbsPause = "\x01";
+constexpr const char* BbsNoAbort = "\x02";
+
+// ANSI colour digits of the PC colours 0-7.
+constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr const char* kTitle = "KALOR 1.02 - The Special Events Viewer";
+// The plain bulletin has always said it this way.
+constexpr const char* kPlainTitle = "KALOR 1.02 - The Special Viewer";
+constexpr const char* kNotice = "(C) 1993-2026 The KALOR Team. Free for every sysop.";
+constexpr const char* kDateLine =
+    "          Today's Date : \x0BS, \x0BJ     Current Time : \x0BI Hours";
+constexpr const char* kPrompt = "Press [ENTER/RETURN] to Continue:";
+
+// The table head in nine pieces, frame and caption by turns.
+struct HeadPiece {
+  bool caption;
+  const char* bytes;
+};
+constexpr HeadPiece kHead[] = {
+    {false, "\xDA\xB4"},
+    {true, " Date "},
+    {false, "\xC3\xC2\xC4\xC4\xB4"},
+    {true, "  Name of Special Events  "},
+    {false, "\xC3\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xB4"},
+    {true, " Types "},
+    {false, "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xB4"},
+    {true, " Days "},
+    {false, "\xC3\xC4\xBF"},
+};
+
+const std::string kBottomLine = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(32, '\xC4') + "\xC1" +
+                                std::string(21, '\xC4') + "\xC1" + std::string(10, '\xC4') + "\xD9";
+constexpr const char* kColumn = "\xB3 ";
+
+std::string Colour(const Config::ColourPair& pair) { return AnsiColour(pair.foreground, pair.background); }
+
+// The four cells of a row. A name may hold a caller's text: every control byte
+// becomes a blank, so no BBS code or escape sequence reaches the callers. The
+// type cell is always 20 characters (a type other than 1-3 shows blanks).
+struct RowCells {
+  std::string date, name, type, days;
+};
+RowCells CellsOf(const UpcomingRow& row) {
+  return {DateCell(Events, row) + " ", BlankControlBytes(PadRight(Events.Name[row.event], 30)) + " ",
+          PadRight(TypeText(Events, row) + " ", 20), DaysCell(row)};
+}
+
+// The screen file of today's event, or nothing: the last row whose days are 0,
+// when its event has a screen name.
+std::string TodaysScreenName(const UpcomingList& list) {
+  std::string name;
+  bool found = false;
+  for (int r = 0; r < list.count; ++r)
+    if (list.rows[r].days == 0) {
+      name = Events.ScreenName[list.rows[r].event];
+      found = true;
+    }
+  if (!found) return "";
+  std::size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? "" : name.substr(0, end + 1);
+}
+
+void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
+  ans.Write(std::string(BbsNoAbort) + "\r\n");
+  asc.Write(std::string(BbsNoAbort) + "\r\n");
+  ans.Write(std::string(1, Esc) + "[2J");
+  asc.Write(std::string(1, Esc) + "[2J");
+  ans.Write(Colour(TheConfig.BulletinTitleColour) + PadCentre(kTitle, 80) + PadCentre(kNotice, 80));
+  asc.WriteLine(PadCentre(kPlainTitle, 80) + PadCentre(kNotice, 80));
+  ans.WriteLine(AnsiCursor(1, 4) + AnsiColour(11, 0) + kDateLine);
+  asc.WriteLine(kDateLine);
+  asc.WriteLine("");
+}
+
+void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
+  const std::string heading = PadCentre("The Next " + TheConfig.ReminderDays + " Events:", 80);
+  ans.Write(AnsiColour(14, 0) + AnsiCursor(1, 6) + heading);
+  asc.WriteLine(heading);
+
+  const std::string frame = Colour(TheConfig.BulletinFrameColour);
+  const std::string caption = Colour(TheConfig.BulletinHeadColour);
+  ans.Write(AnsiColour(0, 0) + AnsiCursor(3, 8));
+  std::string plainHead = "   ";
+  for (const HeadPiece& piece : kHead) {
+    ans.Write((piece.caption ? caption : frame) + piece.bytes);
+    plainHead += piece.bytes;
+  }
+  asc.WriteLine(plainHead);
+
+  for (int r = 0; r < list.count; ++r) {
+    const UpcomingRow& row = list.rows[r];
+    const RowCells cells = CellsOf(row);
+    const Config::ColourPair& textColour = TheConfig.BulletinTextColour;
+    // A row of today's event blinks: its background is raised by 8.
+    const std::string text = AnsiColour(textColour.foreground, textColour.background + (row.days == 0 ? 8 : 0));
+    ans.Write(AnsiCursor(3, r + 9) + frame + kColumn + text + cells.date + frame + kColumn + text + cells.name +
+              frame + kColumn + text + cells.type + frame + kColumn + text + cells.days + " " + frame + "\xB3" +
+              AnsiColour(0, 0));
+    asc.WriteLine(std::string("   ") + kColumn + cells.date + kColumn + cells.name + kColumn + cells.type +
+                  kColumn + cells.days + " \xB3");
+  }
+
+  ans.Write(AnsiCursor(3, list.count + 9) + frame + kBottomLine);
+  asc.WriteLine("   " + kBottomLine);
+  const std::string prompt = PadCentre(std::string(kPrompt) + BbsPause, 80);
+  ans.WriteLine(AnsiCursor(1, list.count + 11) + AnsiColour(14, 0) + prompt + AnsiColour(7, 0));
+  asc.WriteLine("");
+  asc.WriteLine(prompt);
+}
+
+void AttachTodaysScreen(OutputFile& ans, const UpcomingList& list) {
+  const std::string screenName = TodaysScreenName(list);
+  if (screenName.empty()) return;
+  const std::string file = TheConfig.KalorPath + screenName + ".ANS";
+  if (!FileExists(file)) return;
+  PutScrolledLine(SquareLine(" Attaching " + screenName + ".ANS..."));
+  ans.Write(std::string(1, Esc) + "[2J");
+  ans.AppendFileUpTo(file, '\x1A');
+  ans.Write(BbsPause);
+}
+
+void AttachAuthorBirthdayScreen(OutputFile& ans) {
+  if (LeftChars(5, DateText(TodayDayNumber(), DateFormat::DDMMYY_Slashed)) != "07/01") return;
+  PutScrolledLine(SquareLine(" Attaching Author's Birthday Screen..."));
+  for (int i = 0; i < AuthorBirthdayPieceCount; ++i) {
+    if (i == AuthorBirthdayHeadPieces) ans.Write("\r\n");
+    ans.Write(std::string(AuthorBirthdayScreen[i]));
+  }
+}
+
+}  // namespace
+
+std::string AnsiCursor(int column, int row) {
+  return std::string(1, Esc) + "[" + IntText(row) + ";" + IntText(column) + "H";
+}
+
+std::string AnsiColour(int foreground, int background) {
+  return std::string(1, Esc) + "[" + (background > 7 ? "5;" : "0;") + (foreground > 7 ? "1;" : "2;") +
+         IntText(30 + PcToAnsi[foreground % 8]) + ";" + IntText(40 + PcToAnsi[background % 8]) + "m";
+}
+
+void WriteBulletins() {
+  PutScrolledLine(SquareLine(" Creating ANS/ASC Files..."));
+  const std::string base = TheConfig.TextFilesPath + TheConfig.BulletinName;
+  OutputFile ans, asc;
+  ans.Create(base + ".ANS");
+  asc.Create(base + ".ASC");
+  try {
+    WriteTitleAndDateLine(ans, asc);
+    TextReader database = TextReader::Open(EventFileName);
+    LoadEvents(database);
+    const UpcomingList list = SelectUpcoming(Events, TextInt(TheConfig.ReminderDays), TodayYear);
+    WriteTable(ans, asc, list);
+    AttachTodaysScreen(ans, list);
+    AttachAuthorBirthdayScreen(ans);
+  } catch (const RunError&) {
+    // What was written before the failure stays in the files, as it would
+    // have had it reached the disk already.
+    ans.Close();
+    asc.Close();
+    throw;
+  }
+  ans.Close();
+  asc.Close();
+}
