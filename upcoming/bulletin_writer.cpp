@@ -84,7 +84,10 @@ std::string TodaysScreenName(const UpcomingList& list) {
 void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
   ans.Write(std::string(BbsNoAbort) + "\r\n");
   asc.Write(std::string(BbsNoAbort) + "\r\n");
-  ans.Write(std::string(1, Esc) + "[2J");
+  // ESC[2J homes the cursor only on the DOS console; terminals that follow
+  // ECMA-48 leave it where it was (row 2, after the line end above), so the
+  // ANSI file homes it itself and the title stands on rows 1-2 everywhere.
+  ans.Write(std::string(1, Esc) + "[2J" + AnsiCursor(1, 1));
   asc.Write(std::string(1, Esc) + "[2J");
   ans.Write(Colour(TheConfig.BulletinTitleColour) + PadCentre(kTitle, 80) + PadCentre(kNotice, 80));
   asc.WriteLine(PadCentre(kPlainTitle, 80) + PadCentre(kNotice, 80));

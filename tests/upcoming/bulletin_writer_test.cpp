@@ -40,7 +40,7 @@ const std::string kBottom = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::stri
 
 // Steps up to the date line: what both files hold before KALOR.DAT is read.
 std::string AnsiOpening() {
-  return "\x02\r\n" + E + "[2J" + kTitleColour + Centre("KALOR 1.02 - The Special Events Viewer") + Centre(kNotice) +
+  return "\x02\r\n" + E + "[2J" + E + "[1;1H" + kTitleColour + Centre("KALOR 1.02 - The Special Events Viewer") + Centre(kNotice) +
          Cursor(1, 4) + kDateColour + kDateLine + "\r\n";
 }
 std::string PlainOpening() {
