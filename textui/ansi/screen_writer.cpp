@@ -1,0 +1,213 @@
+#include "textui/ansi/screen_writer.h"
+
+#include <algorithm>
+
+#include "textui/ansi/cp437.h"
+
+namespace {
+
+// PC colour number (0-7) to ANSI colour number: PC 1 blue is ANSI 4, PC 4 red is ANSI 1.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::uint8_t kBlankAttr = 0x07;
+
+std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>(((row - 1) * ScreenColumns + (column - 1)) * 2);
+}
+
+int ForegroundCode(std::uint8_t attr) {
+  int fg = attr & 0x0F;
+  return fg < 8 ? 30 + kAnsiOfPc[fg] : 90 + kAnsiOfPc[fg - 8];
+}
+int BackgroundCode(std::uint8_t attr) { return 40 + kAnsiOfPc[(attr >> 4) & 0x07]; }
+bool Blinks(std::uint8_t attr) { return attr & 0x80; }
+
+std::string Csi(int n, char final) { return "\x1B[" + std::to_string(n) + final; }
+// A relative move: nothing for 0, the short form for 1.
+std::string Step(int n, char final) { return n == 0 ? std::string() : n == 1 ? std::string("\x1B[") + final : Csi(n, final); }
+
+std::string CursorPosition(int row, int column) {
+  if (row == 1 && column == 1) return "\x1B[H";
+  if (column == 1) return Csi(row, 'H');
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+bool IsBlankGlyph(std::uint8_t c) { return c == ' ' || c == 0x00; }
+
+}  // namespace
+
+void ScreenWriter::SetSize(int columns, int rows) {
+  columns_ = columns > 0 ? columns : ScreenColumns;
+  rows_ = rows > 0 ? rows : ScreenRows;
+}
+
+int ScreenWriter::ScreenRowOfTerminalRow(int terminalRow) const {
+  return std::clamp(terminalRow + RowOffset(), 1, ScreenRows);
+}
+
+void ScreenWriter::SetColour(bool colour) {
+  if (colour != colour_) attr_ = -1;
+  colour_ = colour;
+}
+
+void ScreenWriter::Forget() {
+  fresh_ = true;
+  cursorRow_ = cursorColumn_ = 0;
+  attr_ = shape_ = visible_ = -1;
+}
+
+void ScreenWriter::SetAttr(std::string& out, std::uint8_t attr) {
+  if (attr_ == attr) return;
+  std::string codes;
+  auto add = [&](int code) {
+    if (!codes.empty()) codes += ';';
+    codes += std::to_string(code);
+  };
+  if (!colour_) {
+    // Intensity as bold, a coloured background as reverse, equal colours concealed.
+    add(0);
+    if (attr & 0x08) add(1);
+    if (Blinks(attr)) add(5);
+    if (attr & 0x70) add(7);
+    if ((attr & 0x0F) == ((attr >> 4) & 0x07)) add(8);
+  } else if (attr_ < 0) {
+    add(0);
+    add(ForegroundCode(attr));
+    add(BackgroundCode(attr));
+    if (Blinks(attr)) add(5);
+  } else {
+    const auto old = static_cast<std::uint8_t>(attr_);
+    if (ForegroundCode(old) != ForegroundCode(attr)) add(ForegroundCode(attr));
+    if (BackgroundCode(old) != BackgroundCode(attr)) add(BackgroundCode(attr));
+    if (Blinks(old) != Blinks(attr)) add(Blinks(attr) ? 5 : 25);
+  }
+  out += "\x1B[" + codes + "m";
+  attr_ = attr;
+}
+
+std::string ScreenWriter::GapGlyphs(int row, int fromColumn, int toColumn) const {
+  // The cells between the cursor and the next change, written again as they are,
+  // when they already show in the current attribute.
+  std::string glyphs;
+  for (int c = fromColumn; c < toColumn; ++c) {
+    std::size_t i = CellIndex(row, c);
+    if (shown_[i + 1] != attr_) return {};
+    glyphs += Cp437GlyphUtf8(shown_[i]);
+  }
+  return glyphs;
+}
+
+void ScreenWriter::MoveTo(std::string& out, int terminalRow, int column) {
+  if (cursorRow_ == terminalRow && cursorColumn_ == column) return;
+  std::string best = CursorPosition(terminalRow, column);
+  if (cursorRow_ > 0 && cursorColumn_ > 0) {
+    auto consider = [&](const std::string& candidate) {
+      if (candidate.size() < best.size()) best = candidate;
+    };
+    int up = cursorRow_ - terminalRow, right = column - cursorColumn_;
+    std::string vertical = up > 0 ? Step(up, 'A') : Step(-up, 'B');
+    consider(vertical + (right > 0 ? Step(right, 'C') : Step(-right, 'D')));
+    consider("\r" + vertical + Step(column - 1, 'C'));
+    if (terminalRow == cursorRow_ + 1) consider("\r\n" + Step(column - 1, 'C'));
+    if (up == 0 && right > 0 && right <= 4) {
+      std::string gap = GapGlyphs(terminalRow + RowOffset(), cursorColumn_, column);
+      if (!gap.empty()) consider(gap);
+    }
+  }
+  out += best;
+  cursorRow_ = terminalRow;
+  cursorColumn_ = column;
+}
+
+void ScreenWriter::SetShape(std::string& out, CursorShape shape) {
+  if (shape_ == static_cast<int>(shape)) return;
+  if (shapeStyle_ == CursorShapeStyle::LinuxConsole) {
+    // Linux console cursor sizes: 2 underline, 4 lower half, 6 full block.
+    out += shape == CursorShape::Block ? "\x1B[?6c" : shape == CursorShape::HalfBlock ? "\x1B[?4c" : "\x1B[?2c";
+  } else {
+    // DECSCUSR, blinking like the PC's cursor: 3 underline, 1 block, 5 bar for the half block.
+    out += shape == CursorShape::Block ? "\x1B[1 q" : shape == CursorShape::HalfBlock ? "\x1B[5 q" : "\x1B[3 q";
+  }
+  shape_ = static_cast<int>(shape);
+}
+
+void ScreenWriter::SetVisible(std::string& out, bool visible) {
+  if (visible_ == static_cast<int>(visible)) return;
+  out += visible ? "\x1B[?25h" : "\x1B[?25l";
+  visible_ = visible;
+}
+
+std::string ScreenWriter::Render(const TextScreen& screen) {
+  std::string out;
+  const int offset = RowOffset();
+  const int width = std::min(columns_, ScreenColumns);
+  if (fresh_) {
+    // The first update clears the terminal in the blank attribute; from then on
+    // every shown cell is known.
+    attr_ = -1;
+    SetAttr(out, kBlankAttr);
+    out += "\x1B[H\x1B[2J";
+    cursorRow_ = cursorColumn_ = 1;
+    for (std::size_t i = 0; i < shown_.size(); i += 2) {
+      shown_[i] = ' ';
+      shown_[i + 1] = kBlankAttr;
+    }
+    fresh_ = false;
+  }
+  for (int row = offset + 1; row <= ScreenRows; ++row) {
+    const int terminalRow = row - offset;
+    for (int column = 1; column <= width; ++column) {
+      const std::size_t i = CellIndex(row, column);
+      const std::uint8_t ch = screen.cells[i], attr = screen.cells[i + 1];
+      if (shown_[i] == ch && shown_[i + 1] == attr) continue;
+      MoveTo(out, terminalRow, column);
+      SetAttr(out, attr);
+      out += Cp437GlyphUtf8(ch);
+      shown_[i] = ch;
+      shown_[i + 1] = attr;
+      // After the last column the terminal waits to wrap; its place is not trusted.
+      cursorColumn_ = column < columns_ ? column + 1 : 0;
+      if (cursorColumn_ == 0) cursorRow_ = 0;
+    }
+  }
+  const int cursorTerminalRow = screen.cursorRow - offset;
+  const bool cursorShown = screen.cursorShape != CursorShape::Hidden && cursorTerminalRow >= 1 &&
+                           cursorTerminalRow <= rows_ && screen.cursorColumn >= 1 && screen.cursorColumn <= width;
+  if (cursorShown) {
+    MoveTo(out, cursorTerminalRow, screen.cursorColumn);
+    SetShape(out, screen.cursorShape);
+  }
+  SetVisible(out, cursorShown);
+  bytesWritten_ += static_cast<std::int64_t>(out.size());
+  return out;
+}
+
+std::string ScreenWriter::GiveBack(const TextScreen& screen) {
+  std::string out = "\x1B[0m";
+  const int width = std::min(columns_, ScreenColumns);
+  const int row = std::clamp(screen.cursorRow - RowOffset(), 1, rows_);
+  out += CursorPosition(row, std::clamp(screen.cursorColumn, 1, width));
+  // The console cursor stands at column 1 after a console line; anywhere else
+  // the shell starts on the next line.
+  if (screen.cursorColumn != 1) out += "\r\n";
+  out += shapeStyle_ == CursorShapeStyle::LinuxConsole ? "\x1B[?0c" : "\x1B[0 q";
+  out += "\x1B[?25h";
+  Forget();
+  bytesWritten_ += static_cast<std::int64_t>(out.size());
+  return out;
+}
+
+std::string ScreenAsText(const TextScreen& screen) {
+  int lastRow = 0;
+  std::string rows[ScreenRows];
+  for (int row = 1; row <= ScreenRows; ++row) {
+    int lastColumn = 0;
+    for (int column = ScreenColumns; column >= 1 && lastColumn == 0; --column)
+      if (!IsBlankGlyph(screen.cells[CellIndex(row, column)])) lastColumn = column;
+    for (int column = 1; column <= lastColumn; ++column) rows[row - 1] += Cp437GlyphUtf8(screen.cells[CellIndex(row, column)]);
+    if (lastColumn > 0) lastRow = row;
+  }
+  std::string text;
+  for (int row = 1; row <= lastRow; ++row) text += rows[row - 1] + "\n";
+  return text;
+}

@@ -1,0 +1,82 @@
+// The real terminal behind the toolkit: keys from standard input through the key
+// decoder, the screen mirrored on standard output through the screen writer, the
+// clock, pauses, the bell and the Linux console's speaker and key repeat.
+#pragma once
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+#include "textui/ansi/key_decoder.h"
+#include "textui/ansi/screen_writer.h"
+#include "textui/host.h"
+#include "textui/posix/console_devices.h"
+
+class TerminalHost final : public Host {
+ public:
+  // term: the value of TERM (empty when unset).
+  TerminalHost(int inFd, int outFd, std::string term);
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // Raw mode for the whole session, the signal handlers, the terminal's size and,
+  // when standard input and output are the same terminal, the cursor query.
+  void Begin();
+  // The screen row the terminal's cursor stood on when Begin asked (1..25).
+  int StartRow() const { return startRow_; }
+  // The display brought up to date for the last time and the terminal given back
+  // (or, when standard output is not a terminal, the screen written as text);
+  // everything Begin set up is undone.
+  void End();
+  // SIGTERM or SIGHUP received and not yet acted on (the caller ends by it).
+  int PendingEndSignal() const;
+
+  bool OutputIsTerminal() const { return outTty_; }
+
+  void Update() override;
+  int ReadKey(int timeoutMs) override;
+  void Pause(int ms) override;
+  DateTime Now() override;
+  void Sound(int hz) override;
+  void NoSound() override;
+  void Bell() override;
+  void SetFastKeyRepeat() override;
+  bool IsColourTerminal() override { return colour_; }
+  bool FitsFullScreen(std::string& whyNot) override;
+
+ private:
+  void EnterRawMode();
+  void LeaveRawMode();
+  void ReadSize();
+  void QueryStartRow();
+  void DrainLateReport();
+  // Waits at most waitMs for input (or a signal) and feeds what came to the decoder.
+  void PollInput(int waitMs);
+  // Acts on what the signal handlers recorded; may end the process.
+  void HandleSignals();
+  void StopAndResume();
+  [[noreturn]] void EndBySignal(int signalNumber);
+  void Write(const std::string& bytes);
+  void Repaint();
+
+  int inFd_, outFd_;
+  std::string term_;
+  bool inTty_ = false, outTty_ = false;
+  int terminalFd_ = -1;  // the terminal whose modes are changed
+  bool haveModes_ = false, raw_ = false;
+  termios savedModes_{};
+  bool colour_ = true;
+  bool lost_ = false;        // output to the terminal failed for good
+  bool inputEnded_ = false;  // standard input is at its end
+  bool soundOn_ = false;
+  bool fastRepeatWanted_ = false;
+  bool ended_ = false;
+  int startRow_ = 1;
+  std::int64_t queryMs_ = 0;
+  KeyDecoder decoder_;
+  ScreenWriter writer_;
+  ConsoleKeyRepeat keyRepeat_;
+};
+
+// Milliseconds on the monotonic clock.
+std::int64_t MonotonicMs();

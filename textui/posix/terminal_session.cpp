@@ -1,0 +1,57 @@
+#include "textui/posix/terminal_session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "textui/keyboard.h"
+#include "textui/posix/terminal_host.h"
+#include "textui/posix/terminal_signals.h"
+#include "textui/run_error.h"
+#include "textui/screen.h"
+#include "textui/text.h"
+
+namespace {
+
+// A failure the program did not handle itself ends the run with one console line.
+int Report(const std::string& line, int status) {
+  ConsoleAttr = 0x07;
+  if (CursorColumn() != 1) ConsoleLineEnd();
+  PutScrolledLine(BlankControlBytes(line));
+  ShowCursor();
+  return status;
+}
+
+int RunGuarded(const std::function<int()>& program) {
+  try {
+    return program();
+  } catch (const RunError& error) {
+    return Report(RunErrorReport(error), error.code);
+  } catch (const InputEndedError&) {
+    return Report("Keyboard input ended.", 1);
+  } catch (const std::bad_alloc&) {
+    return Report("Screen kit error: Not enough memory to initialize screen", 1);
+  } catch (const std::exception& error) {
+    return Report(std::string("Screen kit error: Unknown Error (") + error.what() + ")", 1);
+  } catch (...) {
+    return Report("Screen kit error: Unknown Error", 1);
+  }
+}
+
+}  // namespace
+
+int RunOnTerminal(const std::function<int()>& program) {
+  const char* term = std::getenv("TERM");
+  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, term ? term : "");
+  host.Begin();
+  SetHost(&host);
+  MoveCursor(1, host.StartRow());
+  int status = RunGuarded(program);
+  host.End();
+  SetHost(nullptr);
+  if (int signalNumber = host.PendingEndSignal()) DieBySignal(signalNumber);
+  return status;
+}
