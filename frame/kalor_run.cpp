@@ -4,6 +4,7 @@
 #include "config/setup_screen.h"
 #include "docs/pager.h"
 #include "events/editor.h"
+#include "events/events_page.h"
 #include "events/event_table.h"
 #include "frame/screen_frame.h"
 #include "textui/dates.h"
@@ -157,6 +158,8 @@ void ResetKalorState() {
   ResetFrame();
   ResetConfig();
   ResetEvents();
+  ResetEventsPage();
+  ResetEditor();
   CommandSwitch.clear();
   StartRow = 1;
   ReleaseSavedScreen(StartScreen);

@@ -1,0 +1,165 @@
+#include "events/birthday_import.h"
+
+#include <vector>
+
+#include "config/config.h"
+#include "events/event_table.h"
+#include "events/events_page.h"
+#include "frame/screen_frame.h"
+#include "textui/dates.h"
+#include "textui/files.h"
+#include "textui/keyboard.h"
+#include "textui/text.h"
+
+namespace {
+
+constexpr int kDateTextLength = 8;
+
+// The first count bytes of a field as text.
+std::string FieldChars(const std::uint8_t* field, int count) {
+  return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(count));
+}
+
+// A caller's name: its length byte, then at most 35 characters. Callers type
+// their names, so control bytes become blanks before the name is matched or
+// stored: none may reach a bulletin that other callers read.
+std::string CallerName(const std::uint8_t* usersRecord) {
+  int length = usersRecord[UserBase::NameOffset];
+  if (length > UserBase::NameRoom) length = UserBase::NameRoom;
+  return BlankControlBytes(FieldChars(usersRecord + UserBase::NameOffset + 1, length));
+}
+
+// A name is present when it is the beginning of a record's name (the whole
+// 30-character name when it is longer), byte for byte.
+bool InTable(const std::string& name) {
+  for (int j = 1; j <= Events.Count; ++j)
+    if (LeftChars(static_cast<int>(name.size()), Events.Name[j]) == name) return true;
+  return false;
+}
+
+std::string TwoDigits(int n) { return PadLeft(IntText(n), 2, '0'); }
+
+// RA keeps MM-DD-YY, SBBS DD-MM-YY: a usable text has exactly 8 characters, a
+// month that is no greater than 12 and a first pair that is not blank.
+std::string DateOfText(const std::uint8_t* field, bool monthFirst) {
+  if (field[0] != kDateTextLength) return "";
+  const std::string text = FieldChars(field + 1, kDateTextLength);
+  const std::string first = text.substr(0, 2), second = text.substr(3, 2), year = text.substr(6, 2);
+  const std::string& month = monthFirst ? first : second;
+  const std::string& day = monthFirst ? second : first;
+  if (first == "  " || TextInt(month) > 12) return "";
+  return BlankControlBytes(year + month + day);
+}
+
+// QBBS keeps the birthday as the number of days since 1 January 1900 (day 0);
+// 0 or less, or a day after today, means none was given.
+std::string DateOfDayCount(const std::uint8_t* field, std::int32_t todayDayNumber) {
+  const std::int32_t count = static_cast<std::int32_t>(static_cast<std::uint32_t>(field[0]) |
+                                                       static_cast<std::uint32_t>(field[1]) << 8 |
+                                                       static_cast<std::uint32_t>(field[2]) << 16 |
+                                                       static_cast<std::uint32_t>(field[3]) << 24);
+  const std::int32_t firstDay = DayNumber(1, 1, 1900);
+  if (count <= 0 || count > todayDayNumber - firstDay) return "";
+  const CalendarDate date = DateOfDayNumber(firstDay + count);
+  return TwoDigits(date.year % 100) + TwoDigits(date.month) + TwoDigits(date.day);
+}
+
+struct UserBaseFiles {
+  bool known = false;
+  std::string users;   // USERS.BBS
+  std::string second;  // USERSXI.BBS or SUSERS.BBS, "" for QBBS
+  int secondSize = 0;
+};
+
+UserBaseFiles FilesOfType(const std::string& type, const std::string& path) {
+  UserBaseFiles files;
+  files.users = path + "USERS.BBS";
+  if (type == "QBBS") {
+    files.known = true;
+  } else if (type == "RA") {
+    files.known = true;
+    files.second = path + "USERSXI.BBS";
+    files.secondSize = UserBase::UsersXiRecordSize;
+  } else if (type == "SBBS") {
+    files.known = true;
+    files.second = path + "SUSERS.BBS";
+    files.secondSize = UserBase::SusersRecordSize;
+  }
+  return files;
+}
+
+void ShowFirstPageAndWait() {
+  TopRecord = 1;
+  PageRow = 1;
+  DrawEventsPage();
+  WaitKey();
+}
+
+void ScanUserBase() {
+  const std::string& type = TheConfig.BbsType;
+  const UserBaseFiles files = FilesOfType(type, TheConfig.BbsPath);
+  if (!files.known || !FileExists(files.users) || (!files.second.empty() && !FileExists(files.second))) {
+    ShowStatus("UserBase Files Not Found!");
+    ShowFirstPageAndWait();
+    return;
+  }
+
+  // Read only: the user base belongs to the board and may be in use by it.
+  RecordFile users;
+  users.Open(files.users, UserBase::UsersRecordSize);
+  RecordFile second;
+  if (!files.second.empty()) second.Open(files.second, files.secondSize);
+  TextReader database = TextReader::Open(EventFileName);
+  ShowStatus("Scanning and Importing New Records...");
+  LoadEvents(database);
+
+  const std::int32_t today = TodayDayNumber();
+  std::uint8_t usersRecord[UserBase::UsersRecordSize];
+  std::vector<std::uint8_t> secondRecord(static_cast<std::size_t>(files.secondSize));
+  long imported = 0, leftOut = 0;
+  for (long k = 0; k < users.Count(); ++k) {
+    users.Read(k, usersRecord);
+    if (!files.second.empty()) second.Read(k, secondRecord.data());
+    const std::uint8_t* field = type == "QBBS" ? usersRecord + UserBase::QbbsBirthdayOffset
+                                : type == "RA"   ? secondRecord.data() + UserBase::RaBirthDateOffset
+                                                 : secondRecord.data() + UserBase::SbbsBirthDateOffset;
+    const std::string date = BirthDateOfCaller(type, field, today);
+    if (date.empty()) continue;
+    const std::string name = CallerName(usersRecord);
+    if (InTable(name)) continue;
+    // The table ends at record 1000; callers beyond it are counted, not added.
+    if (Events.Count >= MaxEvents) {
+      ++leftOut;
+      continue;
+    }
+    ++imported;
+    const int i = ++Events.Count;
+    Events.Date[i] = date;
+    Events.Name[i] = PadRight(name, 30);
+    Events.ScreenName[i] = std::string(8, ' ');
+    Events.Type[i] = BirthdayEvent;
+  }
+  users.Close();
+  second.Close();
+
+  std::string report = "Imported " + IntText(imported) + " Records!";
+  if (leftOut > 0) report += " " + IntText(leftOut) + " Did Not Fit - DataBase Full!";
+  ShowStatus(report);
+  ShowFirstPageAndWait();
+}
+
+}  // namespace
+
+std::string BirthDateOfCaller(const std::string& bbsType, const std::uint8_t* field, std::int32_t todayDayNumber) {
+  if (bbsType == "QBBS") return DateOfDayCount(field, todayDayNumber);
+  if (bbsType == "RA") return DateOfText(field, true);
+  if (bbsType == "SBBS") return DateOfText(field, false);
+  return "";
+}
+
+void ImportBirthdays() {
+  ShowStatus("Import Birthdays - Sure? [Y/N]");
+  AskYesNo();
+  if (LastAnswer) ScanUserBase();
+  ShowStatus(IdleStatusText);
+}
