@@ -49,8 +49,14 @@ constexpr HeadPiece kHead[] = {
     {false, "\xC3\xC4\xBF"},
 };
 
-const std::string kBottomLine = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(32, '\xC4') + "\xC1" +
-                                std::string(21, '\xC4') + "\xC1" + std::string(10, '\xC4') + "\xD9";
+// The table's bottom line: tees under the three column separators.
+std::string BottomLine() {
+  std::string line(76, '\xC4');
+  line.front() = '\xC0';
+  line[9] = line[42] = line[64] = '\xC1';
+  line.back() = '\xD9';
+  return line;
+}
 constexpr const char* kColumn = "\xB3 ";
 
 std::string Colour(const Config::ColourPair& pair) { return AnsiColour(pair.foreground, pair.background); }
@@ -124,8 +130,8 @@ void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
                   kColumn + cells.days + " \xB3");
   }
 
-  ans.Write(AnsiCursor(3, list.count + 9) + frame + kBottomLine);
-  asc.WriteLine("   " + kBottomLine);
+  ans.Write(AnsiCursor(3, list.count + 9) + frame + BottomLine());
+  asc.WriteLine("   " + BottomLine());
   const std::string prompt = PadCentre(std::string(kPrompt) + BbsPause, 80);
   ans.WriteLine(AnsiCursor(1, list.count + 11) + AnsiColour(14, 0) + prompt + AnsiColour(7, 0));
   asc.WriteLine("");
