@@ -100,6 +100,7 @@ TEST_F(EventTableTest, ATypeThatIsNoNumberEndsTheLoadWithError106) {
       {"letters", kNewYear + "\r\n" + Line("000102", "X", "", "two") + "\r\n" + kBirthday, 2},
       {"a sign alone", Line("000102", "X", "", "-"), 1},
       {"a line ending in the name, then a dated line", "001225Christmas\r\n" + kBirthday + "\r\n", 1},
+      {"a name longer than its 30 characters runs into the type", "001225" + std::string(60, 'N') + "2\r\n", 1},
   };
   for (const Case& c : cases) {
     ResetEvents();

@@ -310,6 +310,17 @@ TEST_F(BulletinRunTest, AMissingBulletinFolderExits3) {
   EXPECT_FALSE(folder.Exists("TXT"));
 }
 
+TEST_F(BulletinRunTest, ABulletinFolderThatMayNotBeWrittenExits5) {
+  folder.Write("KALOR.DAT", Line("000101", "New Year's Day", "NEWYRDAY", 2));
+  folder.Write("TXT/old", "");
+  std::filesystem::permissions("TXT", std::filesystem::perms::all, std::filesystem::perm_options::remove);
+  std::filesystem::permissions("TXT", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(RunKalor({"/B"}), 5);
+  std::filesystem::permissions("TXT", std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+  EXPECT_FALSE(folder.Exists("TXT/KALOR.ANS"));
+}
+
 TEST_F(BulletinRunTest, ARunWritesBothFilesAndEndsWithTheShutDownLines) {
   folder.Write("txt/kalor.ans", "yesterday's bulletin, much longer than today's will be" + std::string(20000, 'x'));
   folder.Write("KALOR.DAT", Line("000226", "Today", "", 2));
