@@ -12,7 +12,8 @@ std::string DateCell(const EventTable& table, const UpcomingRow& row) {
   // The month comes from the month and day the walk matched to a real calendar
   // day, so it is always 1-12 (a date shorter than six characters included).
   const std::string monthDay = RightChars(4, table.Date[row.event]);
-  return RightChars(2, monthDay) + "-" + MonthAbbrev[TextInt(LeftChars(2, monthDay))];
+  const int month = TextInt(LeftChars(2, monthDay));
+  return RightChars(2, monthDay) + "-" + MonthAbbrev[month >= 1 && month <= 12 ? month : 0];
 }
 
 std::string TypeText(const EventTable& table, const UpcomingRow& row) {
