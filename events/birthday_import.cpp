@@ -88,7 +88,10 @@ UserBaseFiles FilesOfType(const std::string& type, const std::string& path) {
   return files;
 }
 
+// The old cursor row loses its highlight first, so none of it stays beside the
+// rewritten text when the table has more than ten records.
 void ShowFirstPageAndWait() {
+  PaintPageRow(PageTextAttr);
   TopRecord = 1;
   PageRow = 1;
   DrawEventsPage();

@@ -16,7 +16,8 @@ constexpr int kDateColumn = 8, kNameColumn = 20, kTypeColumn = 56, kScreenNameCo
 
 // The captions between single-line box pieces; "~" switches to the caption colour.
 constexpr const char kColumnHeader[] =
-    "\xB4 ~Date~ \xC3\xC4\xC4\xC4\xC4\xB4   ~Holiday/Birthday Names~   \xC3\xC4\xC4\xB4 ~Type~ \xC3\xC4\xC4\xB4 ~ANSI File~ \xC3";
+    "\xB4 ~Date~ \xC3\xC4\xC4\xC4\xC4\xB4   ~Holiday/Birthday Names~   \xC3"
+    "\xC4\xC4\xB4 ~Type~ \xC3\xC4\xC4\xB4 ~ANSI File~ \xC3";
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <random>
+
 #include "config/config.h"
 #include "editor_fixture.h"
 #include "events/event_table.h"
@@ -113,6 +115,23 @@ TEST_F(BirthdayImportTest, BirthDatesOfTheThreeLayouts) {
   }
 }
 
+TEST_F(BirthdayImportTest, BirthDatesOfAnyBytesGiveADateWithoutControlBytesOrNone) {
+  std::mt19937 random(42);
+  const std::int32_t today = DayNumber(2, 26, 1993);
+  for (int round = 0; round < 20000; ++round) {
+    std::uint8_t field[9];
+    const char likely[] = "0123456789-  \r";
+    for (auto& b : field)
+      b = static_cast<std::uint8_t>(random() % 4 ? random() % 256 : likely[random() % (sizeof likely - 1)]);
+    if (round % 2) field[0] = 8;
+    for (const char* type : {"RA", "SBBS", "QBBS"}) {
+      const std::string date = BirthDateOfCaller(type, field, today);
+      ASSERT_TRUE(date.empty() || date.size() == 6) << type;
+      for (unsigned char c : date) ASSERT_TRUE(c >= 0x20 && c != 0x7F) << type;
+    }
+  }
+}
+
 TEST_F(BirthdayImportTest, RaCallersAreAddedOnceWithCleanNames) {
   folder.Write("KALOR.DAT", DefaultEventsFile());
   WriteUserBase("RA", {
@@ -198,12 +217,16 @@ TEST_F(BirthdayImportTest, MissingUserBaseFilesAreReportedForEveryType) {
     SCOPED_TRACE(std::string(c.type) + " without " + c.remove);
     WriteUserBase(c.type, {{"Ned", "01-01-90"}});
     if (*c.remove) std::remove((folder.path() + "/" + c.remove).c_str());
-    FillEvents(3);
+    FillEvents(13);
+    TopRecord = 2;
+    PageRow = 4;
+    DrawEventsPage();
     shots.clear();
     Import();
     EXPECT_EQ(ResultStatus(), "UserBase Files Not Found!");
-    EXPECT_EQ(Events.Count, 3) << "the table is left as it was";
+    EXPECT_EQ(Events.Count, 13) << "the table is left as it was";
     EXPECT_EQ(HighlightedRow(), 8);
+    EXPECT_EQ(AttrAt(7, 11), 0x1F) << "nothing of the old highlight stays";
   }
 }
 

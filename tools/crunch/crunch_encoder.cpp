@@ -12,7 +12,8 @@ constexpr int kLongestRun = 256;
 // The codes that turn the current attribute into the wanted one.
 void ChangeAttribute(std::vector<std::uint8_t>& out, std::uint8_t& current, std::uint8_t wanted) {
   if ((current & 0x0F) != (wanted & 0x0F)) out.push_back(wanted & 0x0F);
-  if ((current & 0x70) != (wanted & 0x70)) out.push_back(static_cast<std::uint8_t>(kBackgroundBase + ((wanted >> 4) & 7)));
+  if ((current & 0x70) != (wanted & 0x70))
+    out.push_back(static_cast<std::uint8_t>(kBackgroundBase + ((wanted >> 4) & 7)));
   if ((current & 0x80) != (wanted & 0x80)) out.push_back(kBlink);
   current = wanted;
 }
