@@ -1,0 +1,206 @@
+// KALOR started as a new user would, in a real 80x25 terminal (tmux).
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/support/tmux_session.h"
+
+namespace {
+
+const std::string kSquare = "\xE2\x96\xA0";  // 0xFE in code page 437
+const std::string kFiringUp = kSquare + " Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993";
+const std::string kNotFound = kSquare + " KALOR.CFG Not Found... Please Execute KALOR /C First!";
+const std::string kThanks = kSquare + " Thanks for Using KALOR!";
+const std::string kConfig = "BBS\\\r\nSCREENS\\\r\nTXTFILES\\\r\nBBS\\\r\n10\r\nRA\r\n";
+
+std::string Kalor() { return std::string("'") + KALOR_BINARY + "'"; }
+
+// An interactive shell with kalor on its PATH, the clock at 26 February 1993 9:05:33.
+TmuxOptions ShellOptions(std::vector<std::pair<std::string, std::string>> files = {}) {
+  TmuxOptions options;
+  std::string dir = std::filesystem::path(KALOR_BINARY).parent_path().string();
+  options.environment = {{"PATH", dir + ":/usr/bin:/bin"}, {"PS1", "$ "}, {"ENV", ""}};
+  options.fakeTime = "1993-02-26 09:05:33";
+  options.files = std::move(files);
+  return options;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A row of the screen that begins with prefix (the command line that printed it does not).
+bool HasRowStartingWith(TmuxSession& tmux, const std::string& prefix) {
+  for (const std::string& row : Lines(tmux.Screen()))
+    if (StartsWith(row, prefix)) return true;
+  return false;
+}
+
+// The shell in the pane has its terminal back: line editing and echo on, and it
+// answers a command.
+void ExpectTerminalWorks(TmuxSession& tmux) {
+  // (The marker is split on the command line, so only the output shows it whole.)
+  tmux.SendText("stty -a | tr ' ;' '\\n\\n' | grep -x -E -e '-?(icanon|echo|isig)' | tr '\\n' ' '; echo :mo''des");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText(":modes")) << tmux.Screen();
+  std::string screen = tmux.Screen();
+  EXPECT_NE(screen.find("isig icanon echo :modes"), std::string::npos) << screen;
+}
+
+TEST(StartupE2e, ANewUserWithoutSettingsSeesBannerParametersAndTheWayToSetUp) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxSession tmux("exec /bin/sh -i", ShellOptions());
+  ASSERT_TRUE(tmux.WaitForText("$"));
+  tmux.SendText("echo first; kalor; echo status=$?");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+
+  // The terminal was cleared; the banner starts on the row where the cursor
+  // stood, below the command line and its output.
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "  KALOR; The Special Events Viewer, Version 1.02",
+      "(notice)",
+      "",
+      kFiringUp,
+      kSquare + " Command-Line Parameters :",
+      "",
+      "  /B - Create Daily BBS Bulletins",
+      "  /C - Configuration Setup",
+      "  /E - Events DataBase Editor",
+      "  /H - Display Online Documentation",
+      "  /L - Local Events Reminder",
+      "",
+      kNotFound,
+      "(down)",
+      kThanks,
+      "status=0",
+  };
+  std::vector<std::string> rows = Lines(tmux.Screen());
+  ASSERT_GE(rows.size(), expected.size() + 1);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == "(notice)") {
+      EXPECT_TRUE(StartsWith(rows[i], std::string(9, ' ')) && rows[i].size() > 9) << rows[i];
+    } else if (expected[i] == "(down)") {
+      EXPECT_TRUE(StartsWith(rows[i], kSquare + " Down at 9:05:3")) << rows[i];
+      EXPECT_NE(rows[i].find(" a.m. on Fri, 26-Feb-1993"), std::string::npos) << rows[i];
+    } else {
+      EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
+    }
+  }
+  EXPECT_EQ(rows[expected.size()], "$");  // the prompt comes back on the next row
+  ExpectTerminalWorks(tmux);
+}
+
+TEST(StartupE2e, AnOddParameterRunsNoModeAndPrintsNoList) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  for (const char* parameter : {"/x", "b", "/B2"}) {
+    TmuxOptions options;
+    options.fakeTime = "1993-02-26 09:05:33";
+    options.files = {{"KALOR.CFG", kConfig}};
+    TmuxSession tmux(Kalor() + " " + parameter, options);
+    ASSERT_TRUE(tmux.WaitForExit()) << parameter;
+    EXPECT_EQ(tmux.ExitStatus(), 0) << parameter;
+    std::vector<std::string> rows = Lines(tmux.Screen());
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0], "  KALOR; The Special Events Viewer, Version 1.02") << parameter;
+    EXPECT_EQ(rows[3], kFiringUp) << parameter;
+    EXPECT_TRUE(StartsWith(rows[4], kSquare + " Down at ")) << parameter << ": " << rows[4];
+    EXPECT_EQ(rows[5], kThanks) << parameter;
+    for (std::size_t i = 6; i < rows.size(); ++i) EXPECT_EQ(rows[i], "") << parameter << " row " << i + 1;
+  }
+}
+
+TEST(StartupE2e, OutputToALogLeavesTheFinalScreenAsText) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxOptions options;
+  options.fakeTime = "1993-02-26 09:05:33";
+  TmuxSession tmux(Kalor() + " > log", options);
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  std::ifstream in(tmux.PathOf("log"), std::ios::binary);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(log.find('\x1B'), std::string::npos) << log;
+  std::vector<std::string> lines = Lines(log);
+  ASSERT_EQ(lines.size(), 15u) << log;
+  EXPECT_EQ(lines[0], "  KALOR; The Special Events Viewer, Version 1.02");
+  EXPECT_EQ(lines[3], kFiringUp);
+  EXPECT_EQ(lines[10], "  /L - Local Events Reminder");
+  EXPECT_EQ(lines[12], kNotFound);
+  EXPECT_EQ(lines[14], kThanks);
+  // Nothing was drawn on the terminal.
+  for (const std::string& row : Lines(tmux.Screen())) EXPECT_EQ(row, "");
+}
+
+TEST(StartupE2e, AFileErrorEndsWithItsDosNumberAndTheTerminalBack) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxSession tmux("exec /bin/sh -i", ShellOptions());
+  ASSERT_TRUE(tmux.WaitForText("$"));
+  tmux.SendText("mkdir KALOR.CFG; kalor /B; echo status=$?");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("status=5")) << tmux.Screen();
+  std::vector<std::string> rows = Lines(tmux.Screen());
+  std::size_t status = 0;
+  while (status < rows.size() && rows[status] != "status=5") ++status;
+  ASSERT_GT(status, 2u);
+  EXPECT_EQ(rows[status - 1], "Runtime error 005: File access denied (KALOR.CFG)");
+  EXPECT_EQ(rows[status - 2], kFiringUp);  // no shut-down lines after a run-time error
+  ExpectTerminalWorks(tmux);
+}
+
+TEST(StartupE2e, CtrlCDoesNotEndAWaitingModeAndSigtermGivesTheTerminalBack) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxSession tmux("exec /bin/sh -i", ShellOptions({{"KALOR.CFG", kConfig}}));
+  ASSERT_TRUE(tmux.WaitForText("$"));
+  // The documentation pages wait for Enter.
+  tmux.SendText("sh -c 'echo $$ > kalor.pid; exec kalor /H'; echo status=$?");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForTextGone("Firing Up")) << tmux.Screen();
+  tmux.SendKeys({"C-c", "C-\\", "C-z"});
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_FALSE(HasRowStartingWith(tmux, "status=")) << tmux.Screen();
+    usleep(50000);
+  }
+  std::ifstream pidFile(tmux.PathOf("kalor.pid"));
+  int pid = 0;
+  pidFile >> pid;
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(tmux.WaitForText("status=143")) << tmux.Screen();
+  ExpectTerminalWorks(tmux);
+}
+
+TEST(StartupE2e, AFullScreenModeInATooSmallTerminalSaysWhatItNeeds) {
+  TMUX_E2E_REQUIRE();
+  TmuxOptions options;
+  options.columns = 70;
+  options.rows = 20;
+  options.files = {{"KALOR.CFG", kConfig}};
+  TmuxSession tmux(Kalor() + " /H", options);
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  std::string screen = tmux.Screen();
+  EXPECT_NE(screen.find(kSquare + " Terminal too small: needs 80x25 (or 80x24), found 70x20."), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(kThanks), std::string::npos) << screen;
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// End-to-end tests in a real terminal emulator: one tmux server per session (its
+// own socket in a fresh temporary folder), one pane of exactly 80x25 running a
+// command, keys sent as tmux key names or literal text, the screen read back as
+// text (or with colours), and polling for what is expected instead of sleeping.
+//
+//   TMUX_E2E_REQUIRE();                        // skips the test without tmux
+//   TmuxSession tmux(KALOR_BINARY " /x", {.fakeTime = "1993-02-26 09:05:33"});
+//   ASSERT_TRUE(tmux.WaitForExit());
+//   EXPECT_EQ(tmux.ExitStatus(), 0);
+//   EXPECT_NE(tmux.Screen().find("Thanks for Using KALOR!"), std::string::npos);
+//
+// The pane stays after its command ends (remain-on-exit), so the last screen and
+// the exit status can be read. The server is killed and the folder removed when
+// the session object goes.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#define TMUX_E2E_REQUIRE()                                                     \
+  do {                                                                         \
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";    \
+  } while (0)
+#define FAKETIME_E2E_REQUIRE()                                                        \
+  do {                                                                                \
+    if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed"; \
+  } while (0)
+
+struct TmuxOptions {
+  // The pane's working folder; empty: the session's own fresh temporary folder.
+  std::string workingDirectory{};
+  // Environment of the command, e.g. {"TERM", "xterm-256color"}. TERM is
+  // tmux-256color (what tmux itself is) unless given here.
+  std::vector<std::pair<std::string, std::string>> environment{};
+  // "1993-02-26 09:05:33": the command runs under faketime, its clock starting
+  // at that moment and running on (the monotonic clock is left alone).
+  std::string fakeTime{};
+  // Files (name, bytes) written into the session's folder before the command starts.
+  std::vector<std::pair<std::string, std::string>> files{};
+  int columns = 80, rows = 25;
+};
+
+class TmuxSession {
+ public:
+  // command: a shell command line, run by sh -c in the pane.
+  explicit TmuxSession(const std::string& command, TmuxOptions options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  static bool Available();
+  static bool FakeTimeAvailable();
+
+  // The session's temporary folder (removed at the end) and a file path in it.
+  const std::string& Folder() const { return folder_; }
+  std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
+  // Writes a file (bytes as given) into the folder.
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+
+  // tmux key names ("Enter", "F1", "S-F6", "Up", "C-c", "M-d", "Escape"); after a
+  // lone Escape the session waits 80 ms, so it is not read as the start of a sequence.
+  void SendKeys(const std::vector<std::string>& keys);
+  // Literal text, typed as it is.
+  void SendText(const std::string& text);
+  // Sends a signal to the pane's process.
+  void Signal(int signalNumber);
+
+  // The pane's rows as UTF-8 text, one line each (trailing blanks cut by tmux);
+  // after the command has ended, still the rows it left.
+  std::string Screen();
+  // The same with SGR sequences for colours and attributes.
+  std::string ScreenWithColours();
+  // One row, 1..rows; empty when it is blank.
+  std::string Row(int row);
+  // Polls the screen until text shows (true) or timeoutMs passes (false).
+  bool WaitForText(const std::string& text, int timeoutMs = 5000);
+  // Polls until the text is gone from the screen.
+  bool WaitForTextGone(const std::string& text, int timeoutMs = 5000);
+  // Polls until the pane's command has ended.
+  bool WaitForExit(int timeoutMs = 10000);
+  // The command's exit status once it has ended (nothing while it runs or when
+  // it ended by a signal).
+  std::optional<int> ExitStatus();
+  // The cursor's place in the pane, 1-based column and row (while the command runs).
+  std::pair<int, int> Cursor();
+
+ private:
+  std::string Tmux(const std::vector<std::string>& arguments, int* status = nullptr, bool capture = true) const;
+  std::string Format(const std::string& format);
+  bool Dead();
+  std::string StatusFile() const;
+  std::string Capture(bool colours);
+
+  std::string folder_;
+  std::string socket_;
+  int rows_ = 25;
+  bool started_ = false;
+  bool dead_ = false;
+};
