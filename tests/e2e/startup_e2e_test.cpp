@@ -173,7 +173,7 @@ TEST(StartupE2e, CtrlCDoesNotEndAWaitingModeAndSigtermGivesTheTerminalBack) {
   // The documentation pages wait for Enter.
   tmux.SendText("sh -c 'echo $$ > kalor.pid; exec kalor /H'; echo status=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Firing Up")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("DOCUMENTATION/HISTORY")) << tmux.Screen();
   tmux.SendKeys({"C-c", "C-\\", "C-z"});
   for (int i = 0; i < 8; ++i) {
     ASSERT_FALSE(HasRowStartingWith(tmux, "status=")) << tmux.Screen();

@@ -304,7 +304,7 @@ TEST(KeyDecoder, AltLetterCodesFollowTheKeyboardRows) {
 // loops, gives only key codes a PC keyboard has, and holds nothing after Finish.
 TEST(KeyDecoder, RandomBytesGiveOnlyValidKeys) {
   std::mt19937 random(20260226);
-  const std::string alphabet = std::string("\x1B[O;~$^@0123456789ABCDHPRSabcdz\r\n\x7F", 36);
+  const std::string alphabet = "\x1B[O;~$^@0123456789ABCDHPRSabcdz\r\n\x7F";
   for (int round = 0; round < 400; ++round) {
     KeyDecoder decoder(kFamilies[round % 4]);
     if (round % 7 == 0) decoder.ExpectCursorReport();

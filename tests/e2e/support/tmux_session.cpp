@@ -126,8 +126,13 @@ TmuxSession::TmuxSession(const std::string& command, TmuxOptions options) {
   // on the command line: env, then faketime when asked, then sh -c command.
   std::string line = "exec env TERM=" + ShellQuoted(term);
   for (const std::string& variable : environment) line += " " + ShellQuoted(variable);
-  if (!options.fakeTime.empty())
+  if (!options.fakeTime.empty()) {
+    // faketime preloads its library; a sanitizer build must accept not coming first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+    line += " " + ShellQuoted("ASAN_OPTIONS=" + asanOptions);
     line += " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f " + ShellQuoted("@" + options.fakeTime);
+  }
   // tmux now and then loses a pane's exit status (the pane is dead, the status
   // stays empty); the shell also writes it to a file, which stands in then.
   line += " /bin/sh -c " + ShellQuoted(command + "\necho $? > " + ShellQuoted(StatusFile()));
