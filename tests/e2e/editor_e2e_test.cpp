@@ -1,0 +1,175 @@
+// The database editor (/E) in a real 80x25 terminal (tmux), with keys sent as a
+// terminal sends them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/support/tmux_session.h"
+
+namespace {
+
+const std::string kSquare = "\xE2\x96\xA0";  // 0xFE in code page 437
+// The event screens lie beside KALOR.DAT (an empty KALOR path).
+const std::string kConfig = "BBS\\\r\n\r\nTXT\\\r\nMSG\\\r\n5\r\nRA\r\n";
+
+std::string DefaultsLine(const std::string& date, const std::string& name, const std::string& screen, int type) {
+  std::string line = date + name;
+  line.resize(36, ' ');
+  line += screen;
+  line.resize(44, ' ');
+  return line + std::to_string(type) + "\r\n";
+}
+
+std::string Database() {
+  return DefaultsLine("000101", "New Year's Day", "NEWYRDAY", 2) +
+         DefaultsLine("000214", "St. Valentine's Day", "VALENTIN", 2) +
+         DefaultsLine("001225", "Christmas Day", "XMASDAY", 2) +
+         DefaultsLine("760107", "Quillon Brask", "", 1);
+}
+
+// An event screen as drawing programs leave them: colours, a cursor move, a
+// Ctrl-Z and a SAUCE record after it.
+const std::string kXmasScreen =
+    "\x1B[2J\x1B[1;44;33m Merry Christmas \x1B[0m\r\n\x1B[5;10H\x1B[31mHo ho ho\x1B[K\x1A"
+    "SAUCE00Christmas";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Whether a row of the coloured capture sets the SGR parameter anywhere.
+bool RowHasSgr(TmuxSession& tmux, int row, int parameter) {
+  std::vector<std::string> lines = Lines(tmux.ScreenWithColours());
+  if (row > static_cast<int>(lines.size())) return false;
+  std::regex sgr("\x1B\\[([0-9;]*;)?" + std::to_string(parameter) + "(;[0-9;]*)?m");
+  return std::regex_search(lines[row - 1], sgr);
+}
+
+std::string SessionFile(TmuxSession& tmux, const std::string& name) {
+  std::ifstream in(tmux.PathOf(name), std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TmuxOptions EditorOptions() {
+  TmuxOptions options;
+  options.files = {{"KALOR.CFG", kConfig}, {"KALOR.DAT", Database()}, {"xmasday.ans", kXmasScreen}};
+  return options;
+}
+
+TEST(EditorE2e, PagesHelpEventScreenAndTheConsoleGivenBack) {
+  TMUX_E2E_REQUIRE();
+  TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", EditorOptions());
+  ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE")) << tmux.Screen();
+  EXPECT_NE(tmux.Row(2).find("KALOR 1.02 - DATABASE EDITOR"), std::string::npos);
+  EXPECT_NE(tmux.Row(24).find("F1-HELP  F2-SAVE/EXIT  F3-INITIALIZE  F4-BBS IMPORT  F5-VIEW ANSI"),
+            std::string::npos);
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]"));
+  EXPECT_NE(tmux.Row(8).find("00/01/01    New Year's Day"), std::string::npos) << tmux.Screen();
+  EXPECT_TRUE(RowHasSgr(tmux, 8, 41)) << "the cursor row is red";
+  EXPECT_FALSE(RowHasSgr(tmux, 9, 41));
+
+  // Shift+Down moves the highlight; the record line follows.
+  tmux.SendKeys({"S-Down"});
+  ASSERT_TRUE(tmux.WaitForText("Record: [2/4]")) << tmux.Screen();
+  EXPECT_TRUE(RowHasSgr(tmux, 9, 41));
+  EXPECT_FALSE(RowHasSgr(tmux, 8, 41));
+
+  // The status row glows: its colour changes while the editor waits.
+  const std::string statusBefore = Lines(tmux.ScreenWithColours())[20];
+  bool glowed = false;
+  for (int i = 0; i < 60 && !glowed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    glowed = Lines(tmux.ScreenWithColours())[20] != statusBefore;
+  }
+  EXPECT_TRUE(glowed) << "the status row kept its colour";
+
+  tmux.SendKeys({"F1"});
+  ASSERT_TRUE(tmux.WaitForText("KALOR 1.02 - INSTANT HELP SCREEN")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("The Holidays/Birthdays Program"), std::string::npos);
+  EXPECT_NE(tmux.Row(24).find("PRESS [ENTER/RETURN] TO CONTINUE:"), std::string::npos);
+  tmux.SendKeys({"Escape", "x"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(tmux.Screen().find("INSTANT HELP SCREEN"), std::string::npos) << "only Enter ends the help";
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE"));
+  EXPECT_TRUE(tmux.WaitForText("Record: [2/4]"));
+
+  // Christmas Day's screen by F5, and again by Shift+F6.
+  for (const char* key : {"F5", "S-F6"}) {
+    tmux.SendKeys({"Down"});
+    ASSERT_TRUE(tmux.WaitForText("Record: [3/4]")) << tmux.Screen();
+    tmux.SendKeys({key});
+    ASSERT_TRUE(tmux.WaitForText("Merry Christmas")) << key << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForText("Ho ho ho"));
+    EXPECT_EQ(tmux.Row(5), "         Ho ho ho");
+    EXPECT_EQ(tmux.Screen().find("SAUCE"), std::string::npos);
+    EXPECT_TRUE(RowHasSgr(tmux, 1, 44)) << "the title is drawn on blue";
+    tmux.SendKeys({"q"});
+    ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE")) << tmux.Screen();
+    tmux.SendKeys({"Up"});
+  }
+
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"n"});
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  std::vector<std::string> lines = Lines(tmux.Screen());
+  std::size_t entering = 0;
+  while (entering < lines.size() && lines[entering] != kSquare + " Entering DataBase Editor...") ++entering;
+  ASSERT_LT(entering + 2, lines.size()) << tmux.Screen();
+  EXPECT_EQ(lines[entering + 1].rfind(kSquare + " Down at ", 0), 0u) << tmux.Screen();
+  EXPECT_EQ(lines[entering + 2], kSquare + " Thanks for Using KALOR!");
+  EXPECT_EQ(tmux.Screen().find("SPECIAL EVENTS"), std::string::npos) << "the console screen is back";
+  EXPECT_EQ(SessionFile(tmux, "KALOR.DAT"), Database()) << "N leaves KALOR.DAT as it was";
+}
+
+TEST(EditorE2e, FieldKeysAsTheTerminalSendsThemAndASave) {
+  TMUX_E2E_REQUIRE();
+  TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", EditorOptions());
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]")) << tmux.Screen();
+
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Date Format : [YY/MM/DD]")) << tmux.Screen();
+  tmux.SendKeys({"M-d"});  // Alt+D clears the field
+  tmux.SendText("0102");
+  tmux.SendKeys({"Left", "Left", "Insert"});
+  tmux.SendText("99");  // insert mode: 01 99 02
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Event Name")) << tmux.Screen();
+  tmux.SendKeys({"Home", "Delete", "Insert"});
+  tmux.SendText("Y");  // "ew Year's Day" gets its new first letter
+  tmux.SendKeys({"End", "BSpace", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Event Type [1=Birthday")) << tmux.Screen();
+  tmux.SendText("3");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("ANSI Screen FileName")) << tmux.Screen();
+  tmux.SendKeys({"M-d"});
+  tmux.SendText("party");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("01/99/02    Yew Year's Day")) << tmux.Screen();
+  EXPECT_NE(tmux.Row(8).find("3        PARTY"), std::string::npos) << tmux.Screen();
+
+  tmux.SendKeys({"S-F2"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"y"});
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(SessionFile(tmux, "KALOR.DAT"), DefaultsLine("000214", "St. Valentine's Day", "VALENTIN", 2) +
+                                                DefaultsLine("001225", "Christmas Day", "XMASDAY", 2) +
+                                                DefaultsLine("019902", "Yew Year's Day", "PARTY", 3) +
+                                                DefaultsLine("760107", "Quillon Brask", "", 1));
+}
+
+}  // namespace
