@@ -43,7 +43,10 @@ struct TmuxOptions {
 
 class TmuxSession {
  public:
-  // command: a shell command line, run by sh -c in the pane.
+  // command: a shell command line. The pane runs env (TERM and the given
+  // variables: tmux would overwrite TERM and PATH given to it directly), then
+  // faketime when asked, then /bin/sh -c command; the shell also notes the
+  // command's status for when tmux loses it.
   explicit TmuxSession(const std::string& command, TmuxOptions options = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
