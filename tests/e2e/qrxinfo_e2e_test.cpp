@@ -1,0 +1,101 @@
+// QRXINFO in a real 80x25 terminal: both pages, keys other than Enter ignored,
+// the farewell line on a cleared screen and the cursor below it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "e2e/support/tmux_session.h"
+
+namespace {
+
+std::string Repeat(const std::string& glyph, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += glyph;
+  return out;
+}
+
+void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+TEST(QrxInfoE2e, ColourPagesIgnoreOtherKeysAndLeaveTheFarewell) {
+  TMUX_E2E_REQUIRE();
+  // The shell shows where the program left the cursor, and its exit status.
+  TmuxSession tmux(std::string("printf 'earlier output\\n'; ") + QRXINFO_BINARY + "; echo \"after $?\"");
+
+  ASSERT_TRUE(tmux.WaitForText("Since 1992")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(1), "  " + Repeat("═", 75));
+  EXPECT_EQ(tmux.Row(11), std::string(35, ' ') + "Since 1992");
+  EXPECT_EQ(tmux.Row(23), std::string(23, ' ') + "Press [ENTER/RETURN] to Continue:");
+  EXPECT_EQ(tmux.Row(24), "");
+  EXPECT_NE(tmux.ScreenWithColours().find("\x1b[92mSince 1992"), std::string::npos) << "light green";
+
+  tmux.SendKeys({"a", "F1", "Escape", "Up", "PageDown", "Space", "C-c"});
+  Settle();
+  EXPECT_TRUE(tmux.WaitForText("Since 1992", 100)) << "other keys leave the first page\n" << tmux.Screen();
+
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Press [ENTER/RETURN] to Continue:", 5000));
+  ASSERT_TRUE(tmux.WaitForText("QUORIX - DEALER QUALITY SOFTWARE!")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Press [ENTER/RETURN] to Continue:"));
+  // The prompt is typed last, on row 25, and the screen does not scroll.
+  for (int i = 0; i < 50 && tmux.Row(25).empty(); ++i) Settle();
+  Settle();
+  EXPECT_EQ(tmux.Row(25), std::string(23, ' ') + "Press [ENTER/RETURN] to Continue:") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), " ┌" + Repeat("─", 75) + "┐");
+  EXPECT_EQ(tmux.Row(3), " │" + std::string(22, ' ') + "QUORIX [QRX] DISTRIBUTION SITES" + std::string(22, ' ') + "│");
+  EXPECT_EQ(tmux.Row(8).substr(0, 21), "     QRX Headquarters");
+  EXPECT_EQ(tmux.Row(23), " └" + Repeat("─", 75) + "┘");
+  const std::string coloured = tmux.ScreenWithColours();
+  EXPECT_NE(coloured.find("\x1b[41m"), std::string::npos) << "the boxes are red";
+  EXPECT_NE(coloured.find("\x1b[93mQUORIX [QRX] DISTRIBUTION SITES"), std::string::npos) << "yellow title";
+  EXPECT_NE(coloured.find("\x1b[37mPress [ENTER/RETURN]"), std::string::npos) << "grey prompt";
+
+  tmux.SendKeys({"F2", "Escape", "x"});
+  Settle();
+  EXPECT_TRUE(tmux.WaitForText("DISTRIBUTION SITES", 100)) << tmux.Screen();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.Row(1), "■ QRX 1993 [ZV Division] - Thanks for your time!") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), "after 0") << "the cursor was left at the start of row 2, the exit status was 0";
+  for (int row = 3; row <= 24; ++row) EXPECT_EQ(tmux.Row(row), "") << "row " << row << " is cleared";
+}
+
+TEST(QrxInfoE2e, MonochromeFirstPageIsPlainTextFromTheCursorScrollingUp) {
+  TMUX_E2E_REQUIRE();
+  TmuxOptions options;
+  options.environment = {{"TERM", "vt100"}};
+  TmuxSession tmux(std::string("seq 1 10; ") + QRXINFO_BINARY, options);
+  ASSERT_TRUE(tmux.WaitForText("Press [ENTER/RETURN] to Continue:")) << tmux.Screen();
+  Settle();
+  // Started on row 11 of a cleared screen, the 23 lines scroll up until the last
+  // stands on row 24.
+  EXPECT_EQ(tmux.Row(1), "") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), "  " + Repeat("═", 75));
+  EXPECT_EQ(tmux.Row(12), std::string(35, ' ') + "Since 1992");
+  EXPECT_EQ(tmux.Row(24), std::string(23, ' ') + "Press [ENTER/RETURN] to Continue:");
+  EXPECT_EQ(tmux.Row(25), "");
+
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("DISTRIBUTION SITES")) << tmux.Screen();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForExit(15000)) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(tmux.Row(1), "■ QRX 1993 [ZV Division] - Thanks for your time!");
+}
+
+TEST(QrxInfoE2e, EnterPressedWhileTheSitesAreTypedEndsThePageOnceTheTypingIsDone) {
+  TMUX_E2E_REQUIRE();
+  TmuxSession tmux(std::string(QRXINFO_BINARY) + "; echo \"after $?\"");
+  ASSERT_TRUE(tmux.WaitForText("Since 1992")) << tmux.Screen();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("DISTRIBUTION SITES")) << tmux.Screen();
+  tmux.SendKeys({"Down", "Enter", "x"});
+  EXPECT_FALSE(tmux.WaitForText("after 0", 300)) << "the typing goes on first";
+  ASSERT_TRUE(tmux.WaitForExit(15000)) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(1), "■ QRX 1993 [ZV Division] - Thanks for your time!") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), "after 0");
+}
+
+}  // namespace
+
