@@ -10,7 +10,7 @@
 
 #include "frame/editor_help_image.h"
 #include "textui/screen.h"
-#include "tools/crunch/crunch_encoder.h"
+#include "frame/crunch/crunch_encoder.h"
 
 namespace {
 

@@ -298,6 +298,12 @@ void TerminalHost::NoSound() {
 }
 
 void TerminalHost::Bell() {
+  // Bells closer together than this ring once: a paste into a full field refuses
+  // every character, and hundreds of bells help nobody.
+  constexpr std::int64_t kBellGapMs = 150;
+  const std::int64_t now = MonotonicMs();
+  if (now - lastBellMs_ < kBellGapMs) return;
+  lastBellMs_ = now;
   if (outTty_) Write("\a");
 }
 

@@ -69,6 +69,7 @@ class TerminalHost final : public Host {
   bool lost_ = false;        // output to the terminal failed for good
   bool inputEnded_ = false;  // standard input is at its end
   bool soundOn_ = false;
+  std::int64_t lastBellMs_ = -1000;  // a burst of refusals (a long paste) rings once
   bool fastRepeatWanted_ = false;
   bool ended_ = false;
   int startRow_ = 1;

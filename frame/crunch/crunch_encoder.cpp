@@ -1,4 +1,4 @@
-#include "tools/crunch/crunch_encoder.h"
+#include "frame/crunch/crunch_encoder.h"
 
 namespace {
 

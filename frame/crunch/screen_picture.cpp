@@ -1,4 +1,4 @@
-#include "tools/crunch/screen_picture.h"
+#include "frame/crunch/screen_picture.h"
 
 #include <optional>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/crunch/crunch_encoder.h"
+#include "frame/crunch/crunch_encoder.h"
 
 int main(int argc, char** argv) {
   if (argc < 4 || argc > 5) {

@@ -17,6 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/crunch/screen_picture.h"
+#include "frame/crunch/screen_picture.h"
 
 std::vector<std::uint8_t> EncodeCrunchedScreen(const ScreenPicture& picture);
