@@ -263,68 +263,52 @@ void GoEnd() {
   DrawEventsPage();
 }
 
+void RequestExit() { gExitRequested = true; }
+
+void AskAndInitialise() {
+  ShowStatus("Initialize DataBase, Sure? [Y/N]");
+  AskYesNo();
+  InitialiseEvents();
+}
+
+// The editor's keys; every other key is ignored.
+struct KeyAction {
+  int key;
+  void (*action)();
+};
+constexpr KeyAction kKeyTable[] = {
+    {Key::Enter, EditCurrentRecord},
+    {Key::Ins, AddRecord},
+    {Key::Del, DeleteCurrentRecord},
+    {Key::Up, MoveUp},
+    {Key::Up + Key::ShiftRaise, MoveUp},
+    {Key::Down, MoveDown},
+    {Key::Down + Key::ShiftRaise, MoveDown},
+    {Key::PgUp, PageUp},
+    {Key::PgUp + Key::ShiftRaise, PageUp},
+    {Key::PgDn, PageDown},
+    {Key::PgDn + Key::ShiftRaise, PageDown},
+    {Key::Home, GoHome},
+    {Key::Home + Key::ShiftRaise, GoHome},
+    {Key::End, GoEnd},
+    {Key::End + Key::ShiftRaise, GoEnd},
+    {Key::F1, ShowHelpScreen},
+    {Key::ShiftF1, ShowHelpScreen},
+    {Key::F2, RequestExit},
+    {Key::ShiftF2, RequestExit},
+    {Key::Esc, RequestExit},
+    {Key::F3, AskAndInitialise},
+    {Key::ShiftF3, AskAndInitialise},
+    {Key::F4, ImportBirthdays},
+    {Key::ShiftF4, ImportBirthdays},
+    {Key::F5, ViewEventScreen},
+    {Key::ShiftF5, ViewEventScreen},
+    {Key::ShiftF6, ViewEventScreen},
+};
+
 void ActOnKey(int key) {
-  switch (key) {
-    case Key::Enter:
-      EditCurrentRecord();
-      break;
-    case Key::Ins:
-      AddRecord();
-      break;
-    case Key::Del:
-      DeleteCurrentRecord();
-      break;
-    case Key::Up:
-    case Key::Up + Key::ShiftRaise:
-      MoveUp();
-      break;
-    case Key::Down:
-    case Key::Down + Key::ShiftRaise:
-      MoveDown();
-      break;
-    case Key::PgUp:
-    case Key::PgUp + Key::ShiftRaise:
-      PageUp();
-      break;
-    case Key::PgDn:
-    case Key::PgDn + Key::ShiftRaise:
-      PageDown();
-      break;
-    case Key::Home:
-    case Key::Home + Key::ShiftRaise:
-      GoHome();
-      break;
-    case Key::End:
-    case Key::End + Key::ShiftRaise:
-      GoEnd();
-      break;
-    case Key::F1:
-    case Key::ShiftF1:
-      ShowHelpScreen();
-      break;
-    case Key::F2:
-    case Key::ShiftF2:
-    case Key::Esc:
-      gExitRequested = true;
-      break;
-    case Key::F3:
-    case Key::ShiftF3:
-      ShowStatus("Initialize DataBase, Sure? [Y/N]");
-      AskYesNo();
-      InitialiseEvents();
-      break;
-    case Key::F4:
-    case Key::ShiftF4:
-      ImportBirthdays();
-      break;
-    case Key::F5:
-    case Key::ShiftF5:
-    case Key::ShiftF6:
-      ViewEventScreen();
-      break;
-    default:
-      break;  // every other key is ignored
-  }
+  for (const KeyAction& entry : kKeyTable)
+    if (entry.key == key) return entry.action();
 }
 
 }  // namespace
