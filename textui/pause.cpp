@@ -19,9 +19,10 @@ std::string TimeOfDayText(const DateTime& t) {
   if (hour == 0) hour = 12;
   std::string text = IntText(hour);
   // An afternoon hour of one digit gets a leading blank; a morning one does not.
-  if (t.hour >= 12 && hour < 10) text = " " + text;
-  text += ":" + PadLeft(IntText(t.minute), 2, '0') + ":" + PadLeft(IntText(t.second), 2, '0');
-  text += t.hour < 12 ? " a.m." : " p.m.";
+  if (t.hour >= 12 && hour < 10) text.insert(0, 1, ' ');
+  text.append(":").append(PadLeft(IntText(t.minute), 2, '0'));
+  text.append(":").append(PadLeft(IntText(t.second), 2, '0'));
+  text.append(t.hour < 12 ? " a.m." : " p.m.");
   return text;
 }
 

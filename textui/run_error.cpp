@@ -18,6 +18,8 @@ std::string DosErrorMeaning(int dosError) {
 }
 
 std::string RunErrorReport(const RunError& error) {
-  return "Runtime error " + PadLeft(IntText(error.code), 3, '0') + ": " + DosErrorMeaning(error.code) + " (" +
-         error.file + ")";
+  std::string report = "Runtime error ";
+  report.append(PadLeft(IntText(error.code), 3, '0')).append(": ").append(DosErrorMeaning(error.code));
+  report.append(" (").append(error.file).append(")");
+  return report;
 }
