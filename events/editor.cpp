@@ -77,6 +77,18 @@ void EditCurrentRecord() {
   DrawEventsPage();
 }
 
+
+// The page state that puts the cursor on the last record (the last page, its last row).
+void ShowLastRecord() {
+  if (Events.Count > 10) {
+    TopRecord = static_cast<std::uint16_t>(Events.Count - 10);
+    PageRow = PageRows;
+  } else {
+    TopRecord = 1;
+    PageRow = Events.Count;
+  }
+}
+
 void AddRecord() {
   if (Events.Count >= MaxEvents) {
     ShowStatus("DATABASE FULL - PRESS [ENTER/RETURN] TO CONTINUE:");
@@ -100,13 +112,7 @@ void AddRecord() {
   // A record left without a date is dropped, whatever the other fields hold.
   if (Events.Date[i] != std::string(kDateWidth, ' ')) {
     ++Events.Count;
-    if (Events.Count > 10) {
-      TopRecord = static_cast<std::uint16_t>(Events.Count - 10);
-      PageRow = PageRows;
-    } else {
-      TopRecord = 1;
-      PageRow = Events.Count;
-    }
+    ShowLastRecord();
   }
   DrawEventsPage();
   HideCursor();
@@ -253,13 +259,7 @@ void GoHome() {
 void GoEnd() {
   if (Events.Count == 0) return;
   PaintPageRow(PageTextAttr);
-  if (Events.Count > 10) {
-    TopRecord = static_cast<std::uint16_t>(Events.Count - 10);
-    PageRow = PageRows;
-  } else {
-    TopRecord = 1;
-    PageRow = Events.Count;
-  }
+  ShowLastRecord();
   DrawEventsPage();
 }
 
