@@ -23,17 +23,21 @@ std::vector<int> Numbers(const std::string& params) {
 
 VtEmulator::VtEmulator(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
 
+void VtEmulator::LineFeed() {
+  if (row == rows_) {
+    ++scrolls;
+    cells_.erase(cells_.begin(), cells_.begin() + columns_);
+    cells_.resize(columns_ * rows_);
+  } else {
+    ++row;
+  }
+}
+
 void VtEmulator::Put(const std::string& glyph) {
   if (pendingWrap_) {
     pendingWrap_ = false;
     column = 1;
-    if (row == rows_) {
-      ++scrolls;
-      cells_.erase(cells_.begin(), cells_.begin() + columns_);
-      cells_.resize(columns_ * rows_);
-    } else {
-      ++row;
-    }
+    LineFeed();
   }
   VtCell& cell = cells_[(row - 1) * columns_ + (column - 1)];
   cell.glyph = glyph;
@@ -103,13 +107,7 @@ void VtEmulator::Apply(const std::string& bytes) {
       ++i;
     } else if (c == '\n') {
       pendingWrap_ = false;
-      if (row == rows_) {
-        ++scrolls;
-        cells_.erase(cells_.begin(), cells_.begin() + columns_);
-        cells_.resize(columns_ * rows_);
-      } else {
-        ++row;
-      }
+      LineFeed();
       ++i;
     } else if (c < 0x20) {
       unknown += "ctl" + std::to_string(c) + " ";

@@ -25,6 +25,8 @@ class VtEmulator {
  private:
   void Sequence(const std::string& params, char intermediate, char final);
   void Put(const std::string& glyph);
+  // Next row, scrolling the screen up one row at the bottom.
+  void LineFeed();
   int columns_, rows_;
   std::vector<VtCell> cells_;
   int fg_ = 7, bg_ = 0;
