@@ -177,18 +177,22 @@ void ViewEventScreen() {
   const int n = CurrentRecord();
   const std::string base = n <= Events.Count ? TrimmedRight(Events.ScreenName[n]) : std::string();
   const std::string fileName = TheConfig.KalorPath + base + ".ANS";
-  if (!base.empty() && FileExists(fileName)) {
+  // A FIFO, a device or a socket of that name counts as missing.
+  if (!base.empty() && IsRegularFile(fileName)) {
     CoverEditorScreen();
-    std::string bytes = ReadFileBytes(fileName);
     // The screen ends at its first Ctrl-Z; what follows (a SAUCE record) is not drawn.
-    const std::size_t end = bytes.find('\x1A');
-    if (end != std::string::npos) bytes.resize(end);
+    bool cut = false;
+    const std::string bytes = ReadFileUpTo(fileName, '\x1A', EventScreenLimit, cut);
     AnsiInterpreter console(Screen().cells);
     console.Draw(bytes);
     if (console.Bells() > 0) Beep();
     HideCursor();
     WaitKey();
     UncoverEditorScreen();
+    if (cut) {
+      ShowStatus("Only the First MB of the ANSI Screen Shown!");
+      WaitKey();
+    }
   } else {
     ShowStatus("ANSI Screen Not Available!");
     WaitKey();
@@ -338,21 +342,22 @@ void RunDatabaseEditor() {
   ShowBar(false, "F1-HELP  F2-SAVE/EXIT  F3-INITIALIZE  F4-BBS IMPORT  F5-VIEW ANSI");
   DrawEventsBox();
 
-  std::string database;
-  if (!TryReadFileBytes(EventFileName, database)) {
+  TextReader reader("");
+  if (!TextReader::TryOpen(EventFileName, reader)) {
     ShowStatus("KALOR.DAT Error, Press [CR] to Initialize DataBase!");
     WaitEnter();
     LastAnswer = true;
     InitialiseEvents();
   } else {
     ShowStatus("Please Wait!  Loading KALOR... ");
-    TextReader reader(std::move(database));
     LoadEvents(reader);
     ShowStatus(IdleStatusText);
     // Lines after the 1000th are not in the table; a save would lose them.
     if (Events.DroppedLines > 0)
       ShowStatus("KALOR.DAT: " + IntText(Events.DroppedLines) +
                  " Lines After the 1000th Left Out - Saving Would Lose Them!");
+    // A file beyond the reader's budget is no KALOR.DAT the editor wrote.
+    if (Events.ReadCut) ShowStatus("KALOR.DAT Over 16 MB: the Rest Left Out - Saving Would Lose It!");
   }
 
   GlowEnabled = true;

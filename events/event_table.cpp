@@ -46,6 +46,7 @@ void ResetEvents() {
   }
   Events.Count = 0;
   Events.DroppedLines = 0;
+  Events.ReadCut = false;
 }
 
 void LoadEvents(TextReader& file) {
@@ -60,7 +61,8 @@ void LoadEvents(TextReader& file) {
     Events.ScreenName[i] = PadRight(file.ReadChars(ScreenNameWidth), ScreenNameWidth);
     std::string word = file.ReadWord();
     EventType type = 0;
-    if (!word.empty() && !ParseType(word, type)) {
+    // A type field longer than 255 characters is no number the editor writes.
+    if (!word.empty() && (file.WordCut() || !ParseType(word, type))) {
       Events.Type[i] = 0;
       Events.Count = static_cast<std::uint16_t>(i);
       FailRun(DosError::InvalidNumeric, EventFileName);
@@ -75,6 +77,7 @@ void LoadEvents(TextReader& file) {
     file.SkipLine();
     ++Events.DroppedLines;
   }
+  Events.ReadCut = file.Cut();
 }
 
 std::string EventLine(int record) {

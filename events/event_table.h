@@ -2,6 +2,7 @@
 // count, and KALOR.DAT, the text file that holds them (one 45-47 character line
 // per event: YYMMDD date, 30-character name, 8-character screen name, type).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,11 +23,16 @@ struct EventTable {
   std::uint16_t Count;
   // Lines of the last LoadEvents that did not fit after the 1000th record.
   int DroppedLines;
+  // The last LoadEvents stopped at the reader's budget before the file's end.
+  bool ReadCut;
 };
 
 extern EventTable Events;
 
 inline constexpr const char* EventFileName = "KALOR.DAT";
+// An event's screen is drawn or attached up to this size, far above any real
+// screen (a full 80x25 screen in colour is under 16 KB).
+inline constexpr std::size_t EventScreenLimit = std::size_t{1} << 20;
 inline constexpr const char* EventScratchFileName = "KALOR.TMP";
 
 // Count 0, nothing dropped.

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "textui/run_error.h"
@@ -48,6 +50,8 @@ int DosErrorOfErrno(int err, const std::string& hostPath) {
   switch (err) {
     case ENOENT:
       return IsFolder(FolderOf(hostPath)) ? DosError::FileNotFound : DosError::PathNotFound;
+    case ENXIO:  // a socket, or a FIFO without a reader
+      return DosError::AccessDenied;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -95,6 +99,9 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 std::string HostPath(const std::string& dosName) {
+  // The host's names end at a NUL byte: a name holding one would quietly name a
+  // shorter path (a folder "T\0XT\" would make every file in it the file "T").
+  if (dosName.find('\0') != std::string::npos) FailRun(DosError::PathNotFound, dosName);
   std::string path = dosName;
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -138,38 +145,93 @@ std::string WithTrailingBackslash(const std::string& path) {
   return path + "\\";
 }
 
-bool TryReadFileBytes(const std::string& name, std::string& content) {
-  std::string host = HostPath(name);
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool IsRegularFile(const std::string& name) {
+  if (name.empty()) return false;
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
+  return stat(HostPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+
+// How much one read takes from a file.
+constexpr std::size_t kBlockSize = 65536;
+
+enum class OpenResult { Opened, Failed, NotRegular };
+
+// Opens a host path for reading without waiting on it: a FIFO without a writer
+// would block open() for ever, and a device or a socket never ends. Only a
+// regular file is kept open; a folder fails with EISDIR.
+OpenResult OpenForReading(const std::string& hostPath, int& fd) {
+  fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO ? OpenResult::NotRegular : OpenResult::Failed;
+  struct stat st;
+  OpenResult result = OpenResult::Opened;
+  if (fstat(fd, &st) != 0) {
+    result = OpenResult::Failed;
+  } else if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    result = OpenResult::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = OpenResult::NotRegular;
   }
-  content.clear();
-  char buffer[65536];
+  if (result != OpenResult::Opened) {
+    int err = errno;
+    ::close(fd);
+    fd = -1;
+    errno = err;
+    return result;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return result;
+}
+
+// A regular file opened for reading, or the run ends with the open's error.
+int OpenForReadingOrFail(const std::string& name) {
+  std::string host = HostPath(name);
+  int fd = -1;
+  switch (OpenForReading(host, fd)) {
+    case OpenResult::Opened: return fd;
+    case OpenResult::NotRegular: FailRun(DosError::AccessDenied, name);
+    case OpenResult::Failed: break;
+  }
+  FailOpen(name, host);
+}
+
+// One read, EINTR retried; a failure ends the run with error 100.
+std::size_t ReadSome(int fd, char* buffer, std::size_t size, const std::string& name) {
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) {
       ::close(fd);
       FailRun(DosError::DiskRead, name);
     }
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  return true;
 }
 
-std::string ReadFileBytes(const std::string& name) {
+}  // namespace
+
+std::string ReadFileUpTo(const std::string& name, char stopByte, std::size_t limit, bool& cut) {
+  int fd = OpenForReadingOrFail(name);
   std::string content;
-  if (!TryReadFileBytes(name, content)) {
-    std::string host = HostPath(name);
-    int err = IsFolder(host) ? EISDIR : errno;
-    FailRun(DosErrorOfErrno(err, host), name);
+  cut = false;
+  char block[kBlockSize];
+  for (;;) {
+    // One byte beyond the limit tells whether the file goes on.
+    std::size_t want = std::min(sizeof block, limit + 1 - content.size());
+    std::size_t n = ReadSome(fd, block, want, name);
+    if (n == 0) break;
+    const void* stop = std::memchr(block, stopByte, n);
+    std::size_t keep = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block) : n;
+    content.append(block, keep);
+    if (content.size() > limit) {
+      content.resize(limit);
+      cut = true;
+      break;
+    }
+    if (stop) break;
   }
+  ::close(fd);
   return content;
 }
 
@@ -180,22 +242,119 @@ TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
   if (eof != std::string::npos) data_.resize(eof);
 }
 
-TextReader TextReader::Open(const std::string& name) { return TextReader(ReadFileBytes(name)); }
+TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    data_ = std::move(other.data_);
+    pos_ = std::exchange(other.pos_, 0);
+    budgetLeft_ = other.budgetLeft_;
+    ended_ = std::exchange(other.ended_, true);
+    cut_ = other.cut_;
+    wordCut_ = other.wordCut_;
+    lineEnds_ = other.lineEnds_;
+  }
+  return *this;
+}
+
+TextReader::~TextReader() { Close(); }
+
+void TextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ended_ = true;
+}
+
+TextReader TextReader::Open(const std::string& name, std::int64_t budget) {
+  TextReader reader;
+  reader.fd_ = OpenForReadingOrFail(name);
+  reader.name_ = name;
+  reader.budgetLeft_ = budget;
+  reader.ended_ = false;
+  return reader;
+}
+
+bool TextReader::TryOpen(const std::string& name, TextReader& reader, std::int64_t budget) {
+  int fd = -1;
+  switch (OpenForReading(HostPath(name), fd)) {
+    case OpenResult::Failed: return false;
+    case OpenResult::NotRegular: FailRun(DosError::AccessDenied, name);
+    case OpenResult::Opened: break;
+  }
+  TextReader opened;
+  opened.fd_ = fd;
+  opened.name_ = name;
+  opened.budgetLeft_ = budget;
+  opened.ended_ = false;
+  reader = std::move(opened);
+  return true;
+}
+
+bool TextReader::Fill() {
+  if (pos_ < data_.size()) return true;
+  data_.clear();
+  pos_ = 0;
+  if (ended_) return false;
+  if (budgetLeft_ <= 0) {
+    // The budget is spent: the end of the file, cut short when it goes on.
+    char probe;
+    cut_ = ReadSome(fd_, &probe, 1, name_) == 1 && probe != '\x1A';
+    Close();
+    return false;
+  }
+  data_.resize(static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, budgetLeft_)));
+  std::size_t n = ReadSome(fd_, data_.data(), data_.size(), name_);
+  data_.resize(n);
+  budgetLeft_ -= static_cast<std::int64_t>(n);
+  if (n == 0) {
+    Close();
+    return false;
+  }
+  std::size_t eof = data_.find('\x1A');
+  if (eof != std::string::npos) {
+    data_.resize(eof);
+    Close();
+  }
+  return !data_.empty();
+}
+
+bool TextReader::Eof() { return !Fill(); }
+
+bool TextReader::Eoln() { return !Fill() || data_[pos_] == '\r' || data_[pos_] == '\n'; }
 
 std::string TextReader::ReadChars(int max) {
   std::string out;
-  while (static_cast<int>(out.size()) < max && !Eoln()) out += data_[pos_++];
+  while (static_cast<int>(out.size()) < max && Fill()) {
+    const char* begin = data_.data() + pos_;
+    std::size_t available = std::min(data_.size() - pos_, static_cast<std::size_t>(max) - out.size());
+    std::size_t n = 0;
+    while (n < available && begin[n] != '\r' && begin[n] != '\n') ++n;
+    out.append(begin, n);
+    pos_ += n;
+    if (n < available) break;  // a line end
+  }
   return out;
 }
 
+void TextReader::TakeLineEnd() {
+  const char c = data_[pos_++];
+  ++lineEnds_;
+  if (c == '\r' && Fill() && data_[pos_] == '\n') ++pos_;
+}
+
 void TextReader::SkipLine() {
-  while (!Eoln()) ++pos_;
-  if (Eof()) return;
-  if (data_[pos_] == '\r') {
-    ++pos_;
-    if (!Eof() && data_[pos_] == '\n') ++pos_;
-  } else {
-    ++pos_;
+  while (Fill()) {
+    const std::size_t end = data_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) {
+      pos_ = data_.size();
+      continue;
+    }
+    pos_ = end;
+    TakeLineEnd();
+    return;
   }
 }
 
@@ -205,10 +364,28 @@ std::string TextReader::ReadLine(int max) {
   return line;
 }
 
-std::string TextReader::ReadWord() {
-  while (!Eof() && static_cast<unsigned char>(data_[pos_]) <= 0x20) ++pos_;
+std::string TextReader::ReadWord(int max) {
+  wordCut_ = false;
+  while (Fill()) {
+    const unsigned char c = static_cast<unsigned char>(data_[pos_]);
+    if (c > 0x20) break;
+    if (c == '\r' || c == '\n')
+      TakeLineEnd();
+    else
+      ++pos_;
+  }
   std::string word;
-  while (!Eof() && static_cast<unsigned char>(data_[pos_]) > 0x20) word += data_[pos_++];
+  while (Fill()) {
+    const char* begin = data_.data() + pos_;
+    const std::size_t available = data_.size() - pos_;
+    std::size_t n = 0;
+    while (n < available && static_cast<unsigned char>(begin[n]) > 0x20) ++n;
+    const std::size_t room = static_cast<std::size_t>(max) - word.size();
+    if (n > room) wordCut_ = true;
+    word.append(begin, std::min(n, room));
+    pos_ += n;
+    if (n < available) break;  // the byte that ends the word
+  }
   return word;
 }
 
@@ -225,8 +402,16 @@ void OutputFile::Create(const std::string& name) {
   std::string host = HostPath(name);
   if (!IsFolder(host) && !MayWrite(host)) FailRun(DosError::AccessDenied, name);
   if (!Exists(host) && IsFolder(FolderOf(host)) && !MayWrite(FolderOf(host))) FailRun(DosError::AccessDenied, name);
-  fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Without waiting on a FIFO; only a regular file is written.
+  fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd_ < 0) FailOpen(name, host);
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    FailRun(DosError::AccessDenied, name);
+  }
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 void OutputFile::Write(const std::string& bytes) {
@@ -243,24 +428,10 @@ void OutputFile::Flush() {
   buffer_.clear();
 }
 
-void OutputFile::AppendFileUpTo(const std::string& sourceName, char stopByte) {
-  std::string host = HostPath(sourceName);
-  int in = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) FailOpen(sourceName, host);
-  char chunk[65536];
-  for (;;) {
-    ssize_t n = ::read(in, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(in);
-      FailRun(errno == EISDIR ? DosError::AccessDenied : DosError::DiskRead, sourceName);
-    }
-    if (n == 0) break;
-    const char* stop = static_cast<const char*>(std::memchr(chunk, stopByte, static_cast<std::size_t>(n)));
-    Write(std::string(chunk, stop ? static_cast<std::size_t>(stop - chunk) : static_cast<std::size_t>(n)));
-    if (stop) break;
-  }
-  ::close(in);
+bool OutputFile::AppendFileUpTo(const std::string& sourceName, char stopByte, std::size_t limit) {
+  bool cut = false;
+  Write(ReadFileUpTo(sourceName, stopByte, limit, cut));
+  return cut;
 }
 
 void OutputFile::Close() {
@@ -326,13 +497,11 @@ void RecordFile::Open(const std::string& name, int recordSize) {
   Close();
   name_ = name;
   size_ = recordSize;
-  std::string host = HostPath(name);
-  fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) FailOpen(name, host);
+  fd_ = OpenForReadingOrFail(name);
   struct stat st;
-  if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd_, &st) != 0) {
     Close();
-    FailRun(DosError::AccessDenied, name);
+    FailRun(DosError::DiskRead, name);
   }
   count_ = static_cast<long>(st.st_size / recordSize);
 }

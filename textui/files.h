@@ -8,26 +8,49 @@
 #include <string>
 
 // The host path of a DOS-style name, resolved case-insensitively where the exact
-// name does not exist. Components that exist in no case stay as given.
+// name does not exist. Components that exist in no case stay as given. A name
+// holding a NUL byte is error 3 (path not found), for testing as for opening.
 std::string HostPath(const std::string& dosName);
 // True when an entry of that name exists (any kind).
 bool FileExists(const std::string& name);
+// True when the name is a regular file (a link is followed): only regular files
+// are read, so a FIFO, a device or a socket counts as missing where a missing
+// file is no error.
+bool IsRegularFile(const std::string& name);
 // Path + "\" unless it is empty or ends in ":" or "\".
 std::string WithTrailingBackslash(const std::string& path);
 
-// The whole content of a file. Throws RunError on failure.
-std::string ReadFileBytes(const std::string& name);
-// As ReadFileBytes, but false instead of an error when the file cannot be opened.
-bool TryReadFileBytes(const std::string& name, std::string& content);
+// The bytes of a file up to, not including, its first stopByte, at most limit of
+// them; cut tells whether the file held more. Only a regular file is read:
+// anything else is error 5, as is a folder. Throws RunError on failure.
+std::string ReadFileUpTo(const std::string& name, char stopByte, std::size_t limit, bool& cut);
 
 // Reading a text file: CR LF, LF alone and CR alone each end a line; the first
-// Ctrl-Z (0x1A) ends the file as its physical end does.
+// Ctrl-Z (0x1A) ends the file as its physical end does. A file is read in one
+// pass through a fixed buffer, and at most a budget of bytes is taken from it:
+// the budget's end counts as the end of the file (Cut() then says so), so no
+// file, however large, holds the program for long or fills its memory.
 class TextReader {
  public:
+  // Far above any KALOR.DAT or KALOR.CFG (a full KALOR.DAT is under 50 KB).
+  static constexpr std::int64_t DefaultBudget = std::int64_t{16} << 20;
+
+  // A reader of bytes in memory.
   explicit TextReader(std::string bytes);
-  static TextReader Open(const std::string& name);
-  bool Eof() const { return pos_ >= data_.size(); }
-  bool Eoln() const { return Eof() || data_[pos_] == '\r' || data_[pos_] == '\n'; }
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&& other) noexcept;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+  // A regular file; anything else, or a file that cannot be opened, ends the run
+  // with its error (5 for a FIFO, a device, a socket or a folder).
+  static TextReader Open(const std::string& name, std::int64_t budget = DefaultBudget);
+  // As Open, but false instead of an error when the file cannot be opened or is
+  // a folder. A FIFO, a device or a socket is still error 5.
+  static bool TryOpen(const std::string& name, TextReader& reader, std::int64_t budget = DefaultBudget);
+
+  bool Eof();
+  bool Eoln();
   // Up to max characters, stopping before a line end (which stays unread).
   std::string ReadChars(int max);
   // The rest of the line and its line end.
@@ -35,12 +58,33 @@ class TextReader {
   // ReadChars(max) then SkipLine: one line of at most max characters.
   std::string ReadLine(int max = 255);
   // Skips bytes of value 0x20 or below (line ends included), then takes the
-  // bytes up to the next such byte. Empty at the end of the file.
-  std::string ReadWord();
+  // bytes up to the next such byte, keeping at most max of them (WordCut() tells
+  // whether there were more). Empty at the end of the file.
+  std::string ReadWord(int max = 255);
+  bool WordCut() const { return wordCut_; }
+  // The budget ended the reading before the file did.
+  bool Cut() const { return cut_; }
+  // The line the reader stands in, counted from 1.
+  int LineNumber() const { return lineEnds_ + 1; }
 
  private:
+  TextReader() = default;
+  // Makes a byte available at pos_ when the file has one more (reading the next
+  // block when the buffer is used up); false at the end of the file.
+  bool Fill();
+  void Close();
+  // Consumes the line end at pos_ (CR LF, CR or LF).
+  void TakeLineEnd();
+
+  int fd_ = -1;
+  std::string name_;
   std::string data_;
   std::size_t pos_ = 0;
+  std::int64_t budgetLeft_ = 0;
+  bool ended_ = true;  // nothing more comes from the file
+  bool cut_ = false;
+  bool wordCut_ = false;
+  int lineEnds_ = 0;
 };
 
 // A file created (truncated) and written in place.
@@ -54,8 +98,9 @@ class OutputFile {
   void Write(const std::string& bytes);
   // text + CR LF
   void WriteLine(const std::string& text);
-  // Appends the bytes of another file up to, not including, its first stopByte.
-  void AppendFileUpTo(const std::string& sourceName, char stopByte);
+  // Appends the bytes of another file up to, not including, its first stopByte,
+  // at most limit of them (ReadFileUpTo); true when the file was cut there.
+  bool AppendFileUpTo(const std::string& sourceName, char stopByte, std::size_t limit);
   void Close();
 
  protected:

@@ -142,10 +142,12 @@ void AttachTodaysScreen(OutputFile& ans, const UpcomingList& list) {
   const std::string screenName = TodaysScreenName(list);
   if (screenName.empty()) return;
   const std::string file = TheConfig.KalorPath + screenName + ".ANS";
-  if (!FileExists(file)) return;
+  // A FIFO, a device or a socket of that name counts as missing.
+  if (!IsRegularFile(file)) return;
   PutScrolledLine(SquareLine(" Attaching " + screenName + ".ANS..."));
   ans.Write(std::string(1, Esc) + "[2J");
-  ans.AppendFileUpTo(file, '\x1A');
+  if (ans.AppendFileUpTo(file, '\x1A', EventScreenLimit))
+    PutScrolledLine(SquareLine(" Only the First MB of " + screenName + ".ANS Attached!"));
   ans.Write(BbsPause);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -101,6 +104,7 @@ TEST_F(EventTableTest, ATypeThatIsNoNumberEndsTheLoadWithError106) {
       {"a sign alone", Line("000102", "X", "", "-"), 1},
       {"a line ending in the name, then a dated line", "001225Christmas\r\n" + kBirthday + "\r\n", 1},
       {"a name longer than its 30 characters runs into the type", "001225" + std::string(60, 'N') + "2\r\n", 1},
+      {"a type field longer than 255 characters", Line("000102", "X", "", std::string(300, '1')), 1},
   };
   for (const Case& c : cases) {
     ResetEvents();
@@ -129,6 +133,22 @@ TEST_F(EventTableTest, LoadStopsAtRecord1000AndCountsTheLinesLeftOut) {
   EXPECT_EQ(Events.Count, 1000);
   EXPECT_EQ(Events.DroppedLines, 3);
   EXPECT_EQ(Events.Name[1000].substr(0, 10), "Event 1000");
+}
+
+// A file far beyond any real database (4 GB of NUL bytes, as a sparse file that
+// costs no disk) is read only as far as the reader's budget, and says so.
+TEST_F(EventTableTest, AHugeFileIsReadOnlyUpToTheBudget) {
+  folder.Write("KALOR.DAT", kNewYear + "\r\n");
+  ASSERT_EQ(truncate("KALOR.DAT", std::int64_t{4} << 30), 0);
+  TextReader reader = TextReader::Open("KALOR.DAT");
+  LoadEvents(reader);
+  EXPECT_EQ(Events.Count, 2);
+  EXPECT_EQ(Events.Name[1], "New Year's Day                ");
+  EXPECT_EQ(Events.Type[2], 0) << "NUL bytes are skipped before a type until the budget ends";
+  EXPECT_TRUE(Events.ReadCut);
+  ResetEvents();
+  Load(kNewYear + "\r\n");
+  EXPECT_FALSE(Events.ReadCut);
 }
 
 TEST_F(EventTableTest, SaveWritesTheScratchFileInTableOrderAndTheDatabaseSorted) {

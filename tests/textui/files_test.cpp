@@ -70,9 +70,12 @@ TEST(FilesTest, FailuresCarryTheirDosNumbers) {
   dir.Write("readonly.dat", "keep");
   chmod("readonly.dat", 0444);
   std::filesystem::create_directory("adir");
-  EXPECT_EQ(ErrorOf([] { ReadFileBytes("MISSING.DAT"); }), DosError::FileNotFound);
-  EXPECT_EQ(ErrorOf([] { ReadFileBytes("NOWHERE\\MISSING.DAT"); }), DosError::PathNotFound);
-  EXPECT_EQ(ErrorOf([] { ReadFileBytes("ADIR"); }), DosError::AccessDenied);
+  EXPECT_EQ(ErrorOf([] { TextReader::Open("MISSING.DAT"); }), DosError::FileNotFound);
+  EXPECT_EQ(ErrorOf([] { TextReader::Open("NOWHERE\\MISSING.DAT"); }), DosError::PathNotFound);
+  EXPECT_EQ(ErrorOf([] { TextReader::Open("ADIR"); }), DosError::AccessDenied);
+  TextReader reader("");
+  EXPECT_FALSE(TextReader::TryOpen("MISSING.DAT", reader));
+  EXPECT_FALSE(TextReader::TryOpen("ADIR", reader));
   EXPECT_EQ(ErrorOf([] { OutputFile f; f.Create("NOWHERE\\KALOR.ANS"); }), DosError::PathNotFound);
   EXPECT_EQ(ErrorOf([] { OutputFile f; f.Create("adir"); }), DosError::AccessDenied);
   EXPECT_EQ(ErrorOf([] { ReplacementFile f; f.Begin("READONLY.DAT"); }), DosError::AccessDenied);
@@ -112,16 +115,93 @@ TEST(FilesTest, ReplacementLeavesTheOldFileWholeUntilCommitted) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(FilesTest, AppendStopsBeforeTheFirstStopByte) {
+TEST(FilesTest, AppendStopsBeforeTheFirstStopByteOrAtTheLimit) {
   TempFolder dir;
   dir.Write("S.ANS", std::string("art\x1BSAUCE", 9).insert(3, "\x1A"));
   dir.Write("NOEOF.ANS", "plain");
+  dir.Write("BIG.ANS", "0123456789");
   OutputFile f;
   f.Create("OUT");
-  f.AppendFileUpTo("s.ans", '\x1A');
-  f.AppendFileUpTo("noeof.ans", '\x1A');
+  EXPECT_FALSE(f.AppendFileUpTo("s.ans", '\x1A', 3)) << "the stop byte right at the limit cuts nothing";
+  EXPECT_FALSE(f.AppendFileUpTo("noeof.ans", '\x1A', 5));
+  EXPECT_TRUE(f.AppendFileUpTo("big.ans", '\x1A', 4));
   f.Close();
-  EXPECT_EQ(dir.Read("OUT"), "artplain");
+  EXPECT_EQ(dir.Read("OUT"), "artplain0123");
+}
+
+// A NUL byte would end the host's name early: "T\0XT\\KALOR.ANS" must never
+// become the file "T".
+TEST(FilesTest, ANameHoldingANulIsPathNotFoundEverywhere) {
+  TempFolder dir;
+  const std::string name("T\0XT\\KALOR.ANS", 13);
+  EXPECT_EQ(ErrorOf([&] { HostPath(name); }), DosError::PathNotFound);
+  EXPECT_EQ(ErrorOf([&] { FileExists(name); }), DosError::PathNotFound);
+  EXPECT_EQ(ErrorOf([&] { TextReader::Open(name); }), DosError::PathNotFound);
+  EXPECT_EQ(ErrorOf([&] { OutputFile f; f.Create(name); }), DosError::PathNotFound);
+  EXPECT_EQ(ErrorOf([&] { ReplacementFile f; f.Begin(name); }), DosError::PathNotFound);
+  EXPECT_EQ(ErrorOf([&] { RecordFile f; f.Open(name, 4); }), DosError::PathNotFound);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 0);
+}
+
+// A FIFO would block open() for ever and a device never ends: only regular
+// files are read (or written in place), anything else is error 5 at once.
+TEST(FilesTest, SpecialFilesAreRefusedWithoutWaiting) {
+  TempFolder dir;
+  ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "ZERO");
+  for (const char* name : {"PIPE", "ZERO"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(IsRegularFile(name));
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_EQ(ErrorOf([&] { TextReader::Open(name); }), DosError::AccessDenied);
+    EXPECT_EQ(ErrorOf([&] { TextReader r(""); TextReader::TryOpen(name, r); }), DosError::AccessDenied);
+    EXPECT_EQ(ErrorOf([&] { RecordFile f; f.Open(name, 4); }), DosError::AccessDenied);
+    EXPECT_EQ(ErrorOf([&] { bool cut; ReadFileUpTo(name, '\x1A', 100, cut); }), DosError::AccessDenied);
+    EXPECT_EQ(ErrorOf([&] { OutputFile f; f.Create(name); }), DosError::AccessDenied);
+  }
+  dir.Write("PLAIN", "x");
+  EXPECT_TRUE(IsRegularFile("plain"));
+}
+
+// Read from a file, the reader gives what it gives from memory, also where a
+// line end, a word or a CR LF straddles two blocks of the read.
+TEST(FilesTest, AFileReadsAsTheSameBytesInMemoryDo) {
+  TempFolder dir;
+  std::string bytes;
+  const char* pieces[] = {"  12 ", "abc", "\r\n", "\r", "\n", "\t-7x", "xyz", "\x01"};
+  for (unsigned i = 0; bytes.size() < 300000; i = i * 1103515245u + 12345u)
+    bytes += i % 97 == 0 ? std::string(300, 'w') : std::string(pieces[(i >> 16) % 8]);
+  dir.Write("BIG.TXT", bytes);
+  TextReader file = TextReader::Open("BIG.TXT");
+  TextReader memory(bytes);
+  for (int step = 0; !memory.Eof(); ++step) {
+    ASSERT_FALSE(file.Eof()) << step;
+    switch (step % 3) {
+      case 0: ASSERT_EQ(file.ReadChars(40), memory.ReadChars(40)) << step; break;
+      case 1: ASSERT_EQ(file.ReadWord(), memory.ReadWord()) << step; break;
+      default: file.SkipLine(); memory.SkipLine(); break;
+    }
+    ASSERT_EQ(file.LineNumber(), memory.LineNumber()) << step;
+  }
+  EXPECT_TRUE(file.Eof());
+  EXPECT_FALSE(file.Cut());
+}
+
+TEST(FilesTest, TheBudgetEndsTheReadingAndSaysSo) {
+  TempFolder dir;
+  dir.Write("A.TXT", std::string(1000, 'a'));
+  TextReader cut = TextReader::Open("A.TXT", 100);
+  EXPECT_EQ(cut.ReadLine(255), std::string(100, 'a'));
+  EXPECT_TRUE(cut.Eof());
+  EXPECT_TRUE(cut.Cut());
+  TextReader whole = TextReader::Open("A.TXT", 1000);
+  EXPECT_EQ(whole.ReadLine(2000), std::string(1000, 'a'));
+  EXPECT_FALSE(whole.Cut()) << "a file that ends right at the budget is whole";
+  TextReader words(std::string(300, '1') + " 2");
+  EXPECT_EQ(words.ReadWord(), std::string(255, '1'));
+  EXPECT_TRUE(words.WordCut());
+  EXPECT_EQ(words.ReadWord(), "2");
+  EXPECT_FALSE(words.WordCut());
 }
 
 TEST(FilesTest, TrailingBackslash) {

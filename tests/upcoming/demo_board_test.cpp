@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDemo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
+// The source folder as the build names it (__FILE__ may be relative under ccache).
+const fs::path kDemo = fs::path(KALOR_SOURCE_DIR) / "demo";
 
 class DemoBoardTest : public ScriptedTest, public ::testing::Test {
  protected:

@@ -215,6 +215,11 @@ void TerminalHost::End() {
   RemoveSessionSignals();
 }
 
+bool TerminalHost::OutputWriteFailed() const {
+  if (outTty_ || !lost_) return false;
+  return lostErrno_ == ENOSPC || lostErrno_ == EIO || lostErrno_ == EFBIG || lostErrno_ == EDQUOT;
+}
+
 int TerminalHost::PendingEndSignal() const { return ::PendingEndSignal(); }
 
 void TerminalHost::Write(const std::string& bytes) {
@@ -230,6 +235,7 @@ void TerminalHost::Write(const std::string& bytes) {
       poll(&out, 1, 100);
     } else {
       lost_ = true;  // EIO, EPIPE and the like: nobody reads any more
+      lostErrno_ = wrote < 0 ? errno : EIO;
     }
   }
 }

@@ -32,6 +32,10 @@ class TerminalHost final : public Host {
   int PendingEndSignal() const;
 
   bool OutputIsTerminal() const { return outTty_; }
+  // Standard output is a file or a pipe and a write to it failed for lack of
+  // room or by a device error (ENOSPC, EIO, EFBIG, EDQUOT): what the run wrote is
+  // lost. A reader that went away (EPIPE) is no such failure.
+  bool OutputWriteFailed() const;
 
   void Update() override;
   int ReadKey(int timeoutMs) override;
@@ -67,6 +71,7 @@ class TerminalHost final : public Host {
   termios savedModes_{};
   bool colour_ = true;
   bool lost_ = false;        // output to the terminal failed for good
+  int lostErrno_ = 0;        // why it failed
   bool inputEnded_ = false;  // standard input is at its end
   bool soundOn_ = false;
   std::int64_t lastBellMs_ = -1000;  // a burst of refusals (a long paste) rings once

@@ -9,6 +9,7 @@
 
 #include "textui/keyboard.h"
 #include "textui/posix/terminal_host.h"
+#include "textui/posix/process_start.h"
 #include "textui/posix/terminal_signals.h"
 #include "textui/run_error.h"
 #include "textui/screen.h"
@@ -41,9 +42,20 @@ int RunGuarded(const std::function<int()>& program) {
   }
 }
 
+// Standard output is a file or a pipe that could not take the screen's text: the
+// run's output is lost, which a batch job must hear of. Only standard error is
+// left to say so.
+int ReportLostOutput(int status) {
+  const std::string line = RunErrorReport(RunError{DosError::DiskWrite, "standard output"}) + "\n";
+  ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;
+  return status == 0 ? DosError::DiskWrite : status;
+}
+
 }  // namespace
 
 int RunOnTerminal(const std::function<int()>& program) {
+  PrepareProcess();
   const char* term = std::getenv("TERM");
   TerminalHost host(STDIN_FILENO, STDOUT_FILENO, term ? term : "");
   host.Begin();
@@ -52,6 +64,7 @@ int RunOnTerminal(const std::function<int()>& program) {
   int status = RunGuarded(program);
   host.End();
   SetHost(nullptr);
+  if (host.OutputWriteFailed()) status = ReportLostOutput(status);
   if (int signalNumber = host.PendingEndSignal()) DieBySignal(signalNumber);
   return status;
 }

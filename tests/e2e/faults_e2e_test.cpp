@@ -1,0 +1,229 @@
+// KALOR on a hostile machine, in a real 80x25 terminal (tmux): a file-size limit,
+// a closed standard input, special files where data files belong, a NUL byte in
+// a configured folder, a full disk behind standard output. Every fault is caused
+// for real; each run must end with its status and console line, leave the old
+// files byte for byte and give the shell a usable terminal back.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/support/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSquare = "\xE2\x96\xA0";  // 0xFE in code page 437
+const std::string kConfig = "BBS\\\r\nSCREENS\\\r\nTXT\\\r\nBBS\\\r\n5\r\nRA\r\n";
+const std::string kDatabase =
+    "000101New Year's Day                NEWYRDAY2\r\n"
+    "001225Christmas Day                 XMASDAY 2\r\n"
+    "760107Quillon Brask                         1\r\n";
+const std::string kOldAns = "old ANSI bulletin\r\n";
+const std::string kOldAsc = "old ASCII bulletin\r\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// An interactive shell in the pane, kalor and qrxinfo on its PATH, a board with
+// its settings, database and yesterday's bulletins in the session's folder.
+class Shell {
+ public:
+  Shell() : tmux_("exec /bin/sh -i", Options()) {
+    fs::create_directory(tmux_.PathOf("TXT"));
+    fs::create_directory(tmux_.PathOf("BBS"));
+    tmux_.WriteFile("TXT/KALOR.ANS", kOldAns);
+    tmux_.WriteFile("TXT/KALOR.ASC", kOldAsc);
+  }
+
+  TmuxSession& Tmux() { return tmux_; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(tmux_.PathOf(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // Types the command line and its status echo (a marker numbered per command,
+  // split on the command line so only the echo shows it whole).
+  void Start(const std::string& command) {
+    ++commands_;
+    tmux_.SendText(command + "; echo st''atus" + std::to_string(commands_) + "=$?:");
+    tmux_.SendKeys({"Enter"});
+  }
+  // The status the command ended with, once the shell has printed it (-1: never).
+  int Status() {
+    const std::string marker = "status" + std::to_string(commands_) + "=";
+    if (!tmux_.WaitForText(marker, 15000)) return -1;
+    for (const std::string& row : Lines(tmux_.Screen()))
+      if (row.rfind(marker, 0) == 0) return std::stoi(row.substr(marker.size(), row.find(':') - marker.size()));
+    return -1;
+  }
+  int Run(const std::string& command) {
+    Start(command);
+    return Status();
+  }
+  // Whether a row of the pane begins with this line (a line written over a
+  // full-screen mode's last screen leaves the rest of that row standing).
+  bool Shows(const std::string& line) {
+    for (const std::string& row : Lines(tmux_.Screen()))
+      if (row.rfind(line, 0) == 0) return true;
+    return false;
+  }
+
+  // The shell has its terminal back: line editing, echo and signals on, and it
+  // answers a command.
+  void ExpectTerminalWorks() {
+    tmux_.SendText("clear; stty -a | tr ' ;' '\\n\\n' | grep -x -E -e '-?(icanon|echo|isig)' | tr '\\n' ' '; echo :mo''des");
+    tmux_.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitForText(":modes")) << tmux_.Screen();
+    EXPECT_NE(tmux_.Screen().find("isig icanon echo :modes"), std::string::npos) << tmux_.Screen();
+  }
+
+  // The old board files are there byte for byte and no scratch file was left.
+  void ExpectBoardUntouched() {
+    EXPECT_EQ(Read("KALOR.CFG"), kConfig);
+    EXPECT_EQ(Read("KALOR.DAT"), kDatabase);
+    EXPECT_EQ(Read("TXT/KALOR.ANS"), kOldAns);
+    EXPECT_EQ(Read("TXT/KALOR.ASC"), kOldAsc);
+    for (const char* folder : {"", "TXT"})
+      for (const auto& entry : fs::directory_iterator(tmux_.PathOf(folder)))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+  }
+
+ private:
+  static TmuxOptions Options() {
+    TmuxOptions options;
+    std::string dir = fs::path(KALOR_BINARY).parent_path().string();
+    options.environment = {{"PATH", dir + ":/usr/bin:/bin"}, {"PS1", "$ "}, {"ENV", ""}};
+    options.files = {{"KALOR.CFG", kConfig}, {"KALOR.DAT", kDatabase}};
+    return options;
+  }
+
+  TmuxSession tmux_;
+  int commands_ = 0;
+};
+
+// A file-size limit (a quota, a shared host): the write fails, the run says so
+// with error 101 instead of dying by SIGXFSZ, and the files it replaces stay whole.
+TEST(FaultsE2e, AFileSizeLimitOnTheSetupsSaveIsError101) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  shell.Start("(ulimit -f 0; exec kalor /C)");
+  ASSERT_TRUE(shell.Tmux().WaitForText("SELECT OPTION TO CHANGE")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"F2"});
+  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Configuration? [Y/N]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"y"});
+  EXPECT_EQ(shell.Status(), 101) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("Runtime error 101: Disk write error (KALOR.CFG)")) << shell.Tmux().Screen();
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+TEST(FaultsE2e, AFileSizeLimitOnTheEditorsSaveIsError101) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  shell.Start("(ulimit -f 0; exec kalor /E)");
+  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"F2"});
+  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Records? [Y/N]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"y"});
+  EXPECT_EQ(shell.Status(), 101) << shell.Tmux().Screen();
+  // KALOR.TMP, the table-order copy written in place, is the first to fail.
+  EXPECT_TRUE(shell.Shows("Runtime error 101: Disk write error (KALOR.TMP)")) << shell.Tmux().Screen();
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+// Started with standard input closed (as some service managers do): every mode
+// that waits for a key finds a keyboard that has ended, instead of waiting for
+// ever on whatever took descriptor 0.
+TEST(FaultsE2e, AClosedStandardInputIsAKeyboardThatEnded) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  const struct {
+    const char* command;
+    std::string line;
+  } cases[] = {
+      {"kalor /E <&-", kSquare + " Keyboard input ended; KALOR stops here."},
+      {"kalor /C <&-", kSquare + " Keyboard input ended; KALOR stops here."},
+      {"kalor /H <&-", kSquare + " Keyboard input ended; KALOR stops here."},
+      {"qrxinfo <&-", kSquare + " Keyboard input ended; QRXINFO stops here."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell.Run(std::string("clear; ") + c.command), 1) << c.command << "\n" << shell.Tmux().Screen();
+    EXPECT_TRUE(shell.Shows(c.line)) << c.command << "\n" << shell.Tmux().Screen();
+  }
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+// /dev/zero or a FIFO where KALOR.DAT or KALOR.CFG belongs: refused at once as
+// error 5, never read for ever or waited on.
+TEST(FaultsE2e, ADeviceOrAFifoAsADataFileIsError5) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  const struct {
+    const char* make;
+    const char* file;
+    const char* mode;
+  } cases[] = {
+      {"ln -s /dev/zero KALOR.DAT", "KALOR.DAT", "/E"},
+      {"mkfifo KALOR.DAT", "KALOR.DAT", "/L"},
+      {"mkfifo KALOR.DAT", "KALOR.DAT", "/E"},
+      {"ln -s /dev/zero KALOR.CFG", "KALOR.CFG", "/L"},
+      {"mkfifo KALOR.CFG", "KALOR.CFG", "/B"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.file;
+    ASSERT_EQ(shell.Run(std::string("clear; mv ") + file + " saved; " + c.make), 0);
+    EXPECT_EQ(shell.Run(std::string("clear; kalor ") + c.mode), 5) << c.make << " " << c.mode;
+    EXPECT_TRUE(shell.Shows("Runtime error 005: File access denied (" + file + ")"))
+        << c.make << " " << c.mode << "\n" << shell.Tmux().Screen();
+    ASSERT_EQ(shell.Run(std::string("clear; rm ") + file + "; mv saved " + file), 0);
+  }
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+// A NUL byte inside a configured folder never names a shorter path.
+TEST(FaultsE2e, ANulByteInAFolderIsError3) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  shell.Tmux().WriteFile("KALOR.CFG", std::string("BBS\\\r\nSCREENS\\\r\nT") + '\0' + "XT\\\r\nBBS\\\r\n5\r\nRA\r\n");
+  EXPECT_EQ(shell.Run("kalor /B"), 3) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("Runtime error 003: Path not found (T XT\\KALOR.ANS)")) << shell.Tmux().Screen();
+  EXPECT_FALSE(fs::exists(shell.Tmux().PathOf("T")));
+  shell.Tmux().WriteFile("KALOR.CFG", kConfig);
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+// Standard output on a full disk: the reminder is lost, and the run says so on
+// standard error with error 101. A reader that goes away is no failure.
+TEST(FaultsE2e, AFullDiskBehindStandardOutputIsError101) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  EXPECT_EQ(shell.Run("kalor /L > /dev/full"), 101) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("Runtime error 101: Disk write error (standard output)")) << shell.Tmux().Screen();
+  // The reader has gone long before the reminder is written (EPIPE): quiet, 0.
+  EXPECT_EQ(shell.Run("clear; (sleep 1; kalor /L; echo \"kalor=$?\" >&2) | true"), 0);
+  ASSERT_TRUE(shell.Tmux().WaitForText("kalor=")) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("kalor=0")) << shell.Tmux().Screen();
+  EXPECT_EQ(shell.Tmux().Screen().find("Runtime error"), std::string::npos) << shell.Tmux().Screen();
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+}  // namespace
