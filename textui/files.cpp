@@ -454,10 +454,43 @@ ReplacementFile::~ReplacementFile() {
   }
 }
 
+namespace {
+
+// The file a replacement puts in place. A symbolic link (a KALOR.DAT or a
+// bulletin linked into a shared folder) is followed to the end of its chain, so
+// the file it points to is replaced and the link stays a link; a link that
+// points to something other than a regular file (a device, /dev/null) is error
+// 5, and so is such an entry itself. A link to a name that does not exist yet
+// names the file to create.
+std::string ReplacementTarget(const std::string& name, const std::string& hostPath) {
+  std::string path = hostPath;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return path;
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return path;
+    if (!S_ISLNK(st.st_mode)) FailRun(DosError::AccessDenied, name);
+    // As the system does, a chain of more than 40 links names no file.
+    if (hops == 40) FailRun(DosError::PathNotFound, name);
+    std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) FailOpen(name, path);
+    if (static_cast<std::size_t>(n) >= link.size()) FailRun(DosError::PathNotFound, name);
+    std::string to(link.data(), static_cast<std::size_t>(n));
+    // A relative link is read from the folder that holds it.
+    if (to.empty() || to[0] != '/') {
+      const std::string folder = FolderOf(path);
+      to = (folder == "." && path.find('/') == std::string::npos ? std::string() : folder + "/") + to;
+    }
+    path = to;
+  }
+}
+
+}  // namespace
+
 void ReplacementFile::Begin(const std::string& name) {
   name_ = name;
   buffer_.clear();
-  target_ = HostPath(name);
+  target_ = ReplacementTarget(name, HostPath(name));
   // A file that may not be written fails as it would when opened for writing.
   std::string folder = FolderOf(target_);
   if (IsFolder(target_) || !MayWrite(target_)) FailRun(DosError::AccessDenied, name);
@@ -471,12 +504,17 @@ void ReplacementFile::Begin(const std::string& name) {
   fd_ = ::mkstemp(buf.data());
   if (fd_ < 0) FailOpen(name, target_);
   scratch_ = buf.data();
-  // Keep the old file's permissions where there is one.
+  // Keep the old file's owner and permissions where there is one. Only root
+  // may give a file away; anyone may keep a group they belong to.
   struct stat st;
-  if (stat(target_.c_str(), &st) == 0)
+  if (stat(target_.c_str(), &st) == 0) {
+    if (fchown(fd_, st.st_uid, st.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // The new file stays the writer's own.
+    }
     fchmod(fd_, st.st_mode & 07777);
-  else
+  } else {
     fchmod(fd_, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  }
 }
 
 void ReplacementFile::Commit() {
@@ -487,6 +525,16 @@ void ReplacementFile::Commit() {
   if (::close(fd) != 0) FailRun(DosError::DiskWrite, name_);
   if (::rename(scratch_.c_str(), target_.c_str()) != 0) FailOpen(name_, target_);
   scratch_.clear();
+  // The rename lives in the folder: flushed too, a crash right after the save
+  // cannot bring the old file back. A folder that cannot be opened for reading
+  // (write and search rights only) or a file system that keeps no folder
+  // flushes is left as it is.
+  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    const bool flushed = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(folder);
+    if (!flushed) FailRun(DosError::DiskWrite, name_);
+  }
 }
 
 // ---- RecordFile

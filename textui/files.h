@@ -111,8 +111,12 @@ class OutputFile {
 };
 
 // A file replaced safely: written to a scratch file beside it, flushed and renamed
-// over it by Commit. Until then the old file stays whole; a replacement that is
-// dropped without Commit removes its scratch file.
+// over it by Commit (the folder flushed after). Until then the old file stays
+// whole; a replacement that is dropped without Commit removes its scratch file.
+// The new file keeps the old one's mode and, as far as the system allows, its
+// owner. Through a symbolic link the regular file it points to is replaced and
+// the link kept; a link to anything else (a device, /dev/null), or such an entry
+// itself, is error 5.
 class ReplacementFile : public OutputFile {
  public:
   ~ReplacementFile();

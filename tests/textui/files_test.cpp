@@ -115,6 +115,63 @@ TEST(FilesTest, ReplacementLeavesTheOldFileWholeUntilCommitted) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
+// A file linked into a shared folder: the file the link points to is replaced
+// (its mode and owner kept), the link stays, and the scratch file is made beside
+// the target so the rename never crosses file systems.
+TEST(FilesTest, ReplacementThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  dir.Write("shared/kalor.dat", "old\r\n");
+  ASSERT_EQ(chmod("shared/kalor.dat", 0640), 0);
+  if (geteuid() == 0) ASSERT_EQ(chown("shared/kalor.dat", 4321, 4321), 0);
+  fs::create_directory("board");
+  fs::create_symlink("../shared/kalor.dat", "board/middle");  // relative, read from its own folder
+  fs::create_symlink(fs::absolute("board/middle"), "board/KALOR.DAT");
+  fs::create_symlink("../shared/NEW.CFG", "board/KALOR.CFG");  // a link to a file not made yet
+  for (const char* name : {"BOARD\\KALOR.DAT", "BOARD\\KALOR.CFG"}) {
+    ReplacementFile f;
+    f.Begin(name);
+    f.WriteLine("new");
+    f.Commit();
+  }
+  EXPECT_TRUE(fs::is_symlink("board/KALOR.DAT"));
+  EXPECT_TRUE(fs::is_symlink("board/middle"));
+  EXPECT_TRUE(fs::is_symlink("board/KALOR.CFG"));
+  EXPECT_EQ(dir.Read("shared/kalor.dat"), "new\r\n");
+  EXPECT_EQ(dir.Read("shared/NEW.CFG"), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(stat("shared/kalor.dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 2) << "no scratch file left";
+  EXPECT_EQ(std::distance(fs::directory_iterator("board"), fs::directory_iterator()), 3);
+}
+
+// A link to a device, a FIFO or a folder names no file that a save may replace:
+// error 5, and the link and what it points to stay as they are.
+TEST(FilesTest, ReplacementThroughALinkToAnythingButARegularFileIsError5) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+  fs::create_directory("adir");
+  fs::create_symlink("/dev/null", "NULL.DAT");
+  fs::create_symlink("PIPE", "FIFO.DAT");
+  fs::create_symlink("adir", "DIR.DAT");
+  fs::create_symlink("LOOP.DAT", "LOOP.DAT");
+  for (const char* name : {"NULL.DAT", "FIFO.DAT", "DIR.DAT", "PIPE"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorOf([&] { ReplacementFile f; f.Begin(name); }), DosError::AccessDenied);
+  }
+  EXPECT_EQ(ErrorOf([&] { ReplacementFile f; f.Begin("LOOP.DAT"); }), DosError::PathNotFound);
+  EXPECT_TRUE(fs::is_symlink("NULL.DAT"));
+  EXPECT_EQ(fs::read_symlink("NULL.DAT"), "/dev/null");
+  EXPECT_TRUE(fs::is_fifo("PIPE"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 6);
+}
+
 TEST(FilesTest, AppendStopsBeforeTheFirstStopByteOrAtTheLimit) {
   TempFolder dir;
   dir.Write("S.ANS", std::string("art\x1BSAUCE", 9).insert(3, "\x1A"));
