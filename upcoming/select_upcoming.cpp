@@ -1,26 +1,40 @@
 #include "upcoming/select_upcoming.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 #include "textui/dates.h"
 #include "textui/text.h"
 
 namespace {
 
-// A month-and-day text (four characters) packed into one number, so each day
-// costs one integer comparison per record. Zero stands for a date shorter than
-// four characters, which no calendar day matches.
-std::uint32_t MonthDayKey(const std::string& date) {
-  if (date.size() < 4) return 0;
-  std::uint32_t key;
-  std::memcpy(&key, date.data() + date.size() - 4, 4);
-  return key;
+// Month and day as one small number: 32 * month + day, 33..415 for calendar days.
+constexpr int kKeyCount = 32 * 13;
+constexpr int kNever = -1;
+
+int KeyOf(int month, int day) { return 32 * month + day; }
+
+int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+// The last four characters of a record's date as a month-day key. A record matches a
+// calendar day when those characters are the day's MMDD, so anything that is not two
+// digits of a month 01..12 and two of a day 01..31 (or a date shorter than four
+// characters) matches no day at all.
+int RecordKey(const std::string& date) {
+  if (date.size() < 4) return kNever;
+  const char* md = date.data() + date.size() - 4;
+  const int m1 = Digit(md[0]), m2 = Digit(md[1]), d1 = Digit(md[2]), d2 = Digit(md[3]);
+  if (m1 < 0 || m2 < 0 || d1 < 0 || d2 < 0) return kNever;
+  const int month = m1 * 10 + m2, day = d1 * 10 + d2;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return kNever;
+  return KeyOf(month, day);
 }
 
-// The MMDD of a calendar day, from its YYMMDD text.
-std::uint32_t DayKey(std::int32_t dayNumber) {
-  return MonthDayKey(StripDateSeparators(DateText(dayNumber, DateFormat::YYMMDD_Slashed), DateFormat::YYMMDD_Slashed));
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int month, int year) {
+  constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeap(year) ? 29 : kDays[month];
 }
 
 }  // namespace
@@ -39,31 +53,48 @@ UpcomingList SelectUpcoming(const EventTable& table, int reminderDays, int today
   const int wanted = std::min({reminderDays, count, MaxUpcomingRows});
   if (wanted <= 0) return list;
 
-  std::uint32_t keys[MaxEvents + 1];
-  for (int i = 1; i <= count; ++i) keys[i] = MonthDayKey(table.Date[i]);
+  // The records of each month and day, chained in table order: first[key] is the
+  // lowest record number with that key, next[i] the following one (0 ends a chain).
+  std::uint16_t first[kKeyCount] = {};
+  std::uint16_t next[MaxEvents + 1];
+  std::uint16_t last[kKeyCount] = {};
+  for (int i = 1; i <= count; ++i) {
+    next[i] = 0;
+    const int key = RecordKey(table.Date[i]);
+    if (key == kNever) continue;
+    if (first[key] == 0)
+      first[key] = static_cast<std::uint16_t>(i);
+    else
+      next[last[key]] = static_cast<std::uint16_t>(i);
+    last[key] = static_cast<std::uint16_t>(i);
+  }
 
   std::int32_t day = TodayDayNumber();
   const std::int32_t yearEnd = YearEndDayNumber(day);
-  std::uint32_t dayKey = DayKey(day);
+  const CalendarDate today = DateOfDayNumber(day);
+  int month = today.month, dayOfMonth = today.day, year = today.year;
   int days = 0;
   int lastRowDays = 0;
-  int position = 0;
-  while (list.count < wanted) {
-    ++position;
-    if (position > count) {
-      position = 1;
-      ++day;
-      ++days;
-      if (days - lastRowDays > MaxWaitDays) break;
-      dayKey = DayKey(day);
+  for (;;) {
+    for (int i = first[KeyOf(month, dayOfMonth)]; i != 0; i = next[i]) {
+      UpcomingRow& row = list.rows[list.count++];
+      row.event = static_cast<std::uint16_t>(i);
+      row.days = static_cast<std::uint16_t>(days);
+      row.nextYear = day > yearEnd;
+      row.age = table.Type[i] == BirthdayEvent ? BirthdayAge(table.Date[i], todayYear, row.nextYear) : 0;
+      lastRowDays = days;
+      if (list.count == wanted) return list;
     }
-    if (keys[position] != dayKey) continue;
-    UpcomingRow& row = list.rows[list.count++];
-    row.event = static_cast<std::uint16_t>(position);
-    row.days = static_cast<std::uint16_t>(days);
-    row.nextYear = day > yearEnd;
-    row.age = table.Type[position] == BirthdayEvent ? BirthdayAge(table.Date[position], todayYear, row.nextYear) : 0;
-    lastRowDays = days;
+    ++day;
+    ++days;
+    if (days - lastRowDays > MaxWaitDays) break;
+    if (++dayOfMonth > DaysInMonth(month, year)) {
+      dayOfMonth = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+    }
   }
   return list;
 }
