@@ -1,11 +1,12 @@
 #include "frame/screen_frame.h"
 
+#include "textui/host.h"
 #include "textui/keyboard.h"
 #include "textui/pause.h"
 #include "textui/screen.h"
 
 bool GlowEnabled = false;
-std::uint16_t GlowTick = 0;
+std::optional<std::int64_t> GlowDueMs;
 std::uint8_t GlowStep = 1;
 bool LastAnswer = false;
 
@@ -15,7 +16,6 @@ const std::uint8_t FadeColours[16] = {0, 15, 14, 11, 9, 3, 1, 3, 9, 11, 14, 11, 
 const char* const IdleStatusText = "KALOR 1.02 - Written by the KALOR Team - Keeps Your Board's Special Days";
 
 namespace {
-constexpr int kGlowPeriod = 250;  // idle calls per glow step
 constexpr int kFadeStepMs = 20;
 constexpr int kAfterFadeMs = 500;
 constexpr int kFadeTop = 4, kFadeBottom = 22;
@@ -23,10 +23,10 @@ constexpr int kFadeTop = 4, kFadeBottom = 22;
 
 void ResetFrame() {
   GlowEnabled = false;
-  GlowTick = 0;
+  GlowDueMs.reset();
   GlowStep = 1;
   LastAnswer = false;
-  SetIdleHook(StatusGlow);
+  SetIdleHook(StatusGlow, StatusGlowDeadline);
 }
 
 void ShowBar(bool atTop, const std::string& text) {
@@ -76,10 +76,23 @@ void FadePause() {
   Delay(kAfterFadeMs);
 }
 
+std::optional<std::int64_t> StatusGlowDeadline() {
+  if (!GlowEnabled) {
+    GlowDueMs.reset();
+    return std::nullopt;
+  }
+  if (!GlowDueMs) GlowDueMs = CurrentHost().MonotonicMs() + GlowStepMs;
+  return GlowDueMs;
+}
+
 void StatusGlow() {
-  if (!GlowEnabled) return;
-  if (++GlowTick < kGlowPeriod) return;
-  GlowTick = 0;
+  if (!StatusGlowDeadline()) return;
+  const std::int64_t now = CurrentHost().MonotonicMs();
+  if (now < *GlowDueMs) return;
+  // One step however late the call (a stopped process steps once when resumed),
+  // the next one a whole step later.
+  GlowDueMs = *GlowDueMs + GlowStepMs;
+  if (*GlowDueMs <= now) GlowDueMs = now + GlowStepMs;
   if (++GlowStep == 21) GlowStep = 1;
   PaintAttr(1, StatusRow, ScreenColumns, StatusRow, GlowColours[GlowStep]);
 }

@@ -2,10 +2,13 @@
 // the status row (row 21) with its glow, and the small prompts built on it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 extern bool GlowEnabled;
-extern std::uint16_t GlowTick;  // idle calls since the last glow step, 0..249
+// When the glow takes its next step, on the host's monotonic clock (ms); unset
+// while the glow is off, set a step's time ahead when it comes on.
+extern std::optional<std::int64_t> GlowDueMs;
 extern std::uint8_t GlowStep;   // 1..20, position in GlowColours
 extern bool LastAnswer;         // result of the last AskYesNo
 
@@ -26,4 +29,9 @@ void ShowStatus(const std::string& text);
 void WaitEnter();
 void AskYesNo();
 void FadePause();
+// The idle procedure: the next glow step once its time has come.
 void StatusGlow();
+// When StatusGlow next has work: the next step's time, or nothing while the glow is off.
+std::optional<std::int64_t> StatusGlowDeadline();
+// Time between two glow steps.
+inline constexpr int GlowStepMs = 250;

@@ -6,6 +6,7 @@ class NullHost final : public Host {
  public:
   void Update() override {}
   int ReadKey(int) override { return KeyInputEnded; }
+  std::int64_t MonotonicMs() override { return 0; }
   void Pause(int) override {}
   DateTime Now() override { return DateTime{}; }
   void Sound(int) override {}

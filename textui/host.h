@@ -2,6 +2,7 @@
 // mirrors the in-memory screen, the key source, the clock, pauses and sound.
 // The real terminal implements it in textui/posix; tests use a scripted one.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct DateTime {
@@ -19,8 +20,11 @@ class Host {
   virtual ~Host() = default;
   // Bring the display up to date with the screen (cells, cursor place and shape).
   virtual void Update() = 0;
-  // Wait at most timeoutMs for one key; a key code, NoKeyYet or KeyInputEnded.
+  // Wait at most timeoutMs for one key (a negative timeout: until a key or a
+  // signal); a key code, NoKeyYet or KeyInputEnded.
   virtual int ReadKey(int timeoutMs) = 0;
+  // Milliseconds on a clock that only moves forward (the deadlines of key waits).
+  virtual std::int64_t MonotonicMs() = 0;
   // Sleep for ms milliseconds (the display is brought up to date first by the caller).
   virtual void Pause(int ms) = 0;
   // Local date and time of the system clock.

@@ -1,10 +1,18 @@
 // Key input: WaitKey waits for one key, calling the idle procedure while none is
 // waiting; LastKey is its code (a character, or 256 + BIOS scan code).
 #pragma once
+#include <cstdint>
+#include <optional>
 
 using IdleProcedure = void (*)();
+// When the idle procedure next has work to do, in milliseconds of the host's
+// monotonic clock; nothing when it has none until a key comes.
+using IdleDeadline = std::optional<std::int64_t> (*)();
 
-void SetIdleHook(IdleProcedure hook);
+// WaitKey sleeps until a key, a signal or the idle procedure's deadline; each
+// wait that ends without a key calls the idle procedure once. Without a
+// deadline procedure it sleeps until a key or a signal.
+void SetIdleHook(IdleProcedure hook, IdleDeadline deadline = nullptr);
 void WaitKey();
 int LastKey();
 void SetFastKeyRepeat();

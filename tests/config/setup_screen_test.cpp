@@ -47,7 +47,7 @@ class SetupScreenTest : public ScriptedTest, public ::testing::Test {
 
 TEST_F(SetupScreenTest, FormShowsTheSixOptionsInTheBoxAndGlowsWhileWaiting) {
   dir.Write("KALOR.CFG", kCfg);
-  host.Idle(250).Keys({Key::Esc, 'n'});
+  host.IdleFor(GlowStepMs).Keys({Key::Esc, 'n'});
   RunConfigSetup();
 
   EXPECT_NE(RowBytes(2).find("KALOR 1.02 - CONFIGURATION SETUP"), std::string::npos);

@@ -59,29 +59,51 @@ TEST_F(ScreenFrameTest, StatusIsCentredInTheFadeColourOfTheGlowStep) {
   EXPECT_EQ(AttrAt(39, 21), GlowColours[17]);
 }
 
-TEST_F(ScreenFrameTest, GlowStepsEvery250IdleCallsThroughItsTwentyColours) {
+TEST_F(ScreenFrameTest, GlowStepsEvery250MsThroughItsTwentyColours) {
   ShowStatus("Glowing");
   GlowEnabled = true;
-  host.Idle(249).Keys({'a'});
+  host.IdleFor(249).Keys({'a'});
   WaitKey();
-  EXPECT_EQ(AttrAt(1, 21), 0x00) << "no step before the 250th idle call";
-  host.Idle(1).Keys({'a'});
+  EXPECT_EQ(AttrAt(1, 21), 0x00) << "no step before 250 ms";
+  const int waitsBefore = host.idleCalls;
+  host.IdleFor(1).Keys({'a'});
   WaitKey();
   EXPECT_EQ(GlowStep, 2);
   EXPECT_EQ(AttrAt(1, 21), 0x02);
   EXPECT_EQ(AttrAt(80, 21), 0x02);
-  host.Idle(250 * 19).Keys({'a'});
+  // Keys do not hold the glow back: the time between them counts.
+  host.IdleFor(100).Keys({'a'}).IdleFor(150 + 250 * 18).Keys({'a'});
+  WaitKey();
   WaitKey();
   EXPECT_EQ(GlowStep, 1) << "twenty steps wrap back to the first";
   EXPECT_EQ(AttrAt(40, 21), 0x09);
+  // One wake-up a step, not one a millisecond.
+  EXPECT_EQ(host.idleCalls - waitsBefore, 1 + 1 + 19);
 }
 
-TEST_F(ScreenFrameTest, GlowDisabledLeavesTheStatusRowAlone) {
+TEST_F(ScreenFrameTest, GlowKeepsItsPaceAfterAKeyAndStepsOnceAfterALongGap) {
+  ShowStatus("Glowing");
+  GlowEnabled = true;
+  host.IdleFor(200).Keys({'a'}).IdleFor(60).Keys({'a'});
+  WaitKey();
+  WaitKey();
+  EXPECT_EQ(GlowStep, 2) << "200 ms before the key and 60 after it make one step";
+  // A wait that wakes far past its deadline (a stopped process) steps once.
+  const std::int64_t due = *GlowDueMs;
+  host.clockMs = due + 10 * GlowStepMs;
+  host.Idle(1).Keys({'a'});
+  WaitKey();
+  EXPECT_EQ(GlowStep, 3);
+  EXPECT_EQ(*GlowDueMs, host.clockMs + GlowStepMs);
+}
+
+TEST_F(ScreenFrameTest, GlowDisabledLeavesTheStatusRowAloneAndSleepsUntilAKey) {
   ShowStatus("Quiet");
-  host.Idle(2000).Keys({'a'});
+  host.IdleFor(2000).Keys({'a'});
   WaitKey();
   EXPECT_EQ(AttrAt(38, 21), 0x0F);
   EXPECT_EQ(GlowStep, 1);
+  EXPECT_EQ(host.idleCalls, 1) << "with nothing to do the wait has no deadline";
 }
 
 TEST_F(ScreenFrameTest, FadePauseLeavesTheFadeAreaBlankAndTheBarsAlone) {

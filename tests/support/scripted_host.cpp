@@ -1,5 +1,6 @@
 #include "support/scripted_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame/kalor_run.h"
@@ -7,36 +8,47 @@
 #include "textui/screen.h"
 
 ScriptedHost& ScriptedHost::Keys(std::initializer_list<int> codes) {
-  for (int c : codes) script_.push_back(c);
+  for (int c : codes) script_.push_back({c, 0, 0});
   return *this;
 }
 
 ScriptedHost& ScriptedHost::Type(const std::string& text) {
-  for (unsigned char c : text) script_.push_back(c);
+  for (unsigned char c : text) script_.push_back({c, 0, 0});
   return *this;
 }
 
 ScriptedHost& ScriptedHost::Idle(int calls) {
-  if (calls > 0) script_.push_back(-calls);
+  if (calls > 0) script_.push_back({-1, calls, 0});
   return *this;
 }
 
-int ScriptedHost::ReadKey(int) {
+ScriptedHost& ScriptedHost::IdleFor(std::int64_t ms) {
+  if (ms > 0) script_.push_back({-1, 0, ms});
+  return *this;
+}
+
+int ScriptedHost::ReadKey(int timeoutMs) {
   if (script_.empty()) {
     if (endInputWhenEmpty) return KeyInputEnded;
     throw ScriptExhausted();
   }
-  int front = script_.front();
-  if (front < 0) {
-    ++idleCalls;
-    if (front == -1)
-      script_.pop_front();
-    else
-      script_.front() = front + 1;
-    return NoKeyYet;
+  Step& front = script_.front();
+  if (front.key >= 0) {
+    int key = front.key;
+    script_.pop_front();
+    return key;
   }
-  script_.pop_front();
-  return front;
+  ++idleCalls;
+  if (front.calls > 0) {
+    --front.calls;
+  } else {
+    // The wait lasts until its deadline, or until the quiet time is over.
+    const std::int64_t passed = timeoutMs < 0 ? front.ms : std::min<std::int64_t>(timeoutMs, front.ms);
+    clockMs += passed;
+    front.ms -= passed;
+  }
+  if (front.calls == 0 && front.ms == 0) script_.pop_front();
+  return NoKeyYet;
 }
 
 DateTime ScriptedHost::Now() {

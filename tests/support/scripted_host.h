@@ -2,6 +2,7 @@
 // pauses, bells and tones are only counted. A script that runs out of keys fails
 // the test (ScriptExhausted) instead of hanging.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <stdexcept>
@@ -28,15 +29,20 @@ class ScriptedHost final : public Host {
   std::vector<int> pauses;
   std::vector<int> tones;  // hz, 0 for NoSound
   int idleCalls = 0;        // ReadKey calls that found no key
+  std::int64_t clockMs = 0;  // the monotonic clock: moves only by IdleFor
 
-  // Queue keys (codes), typed text (one key per byte), or idle calls.
+  // Queue keys (codes), typed text (one key per byte), idle calls (waits that
+  // end without a key and take no time) or a time without keys: waits that end
+  // at their deadline, each moving the clock on, until ms have passed.
   ScriptedHost& Keys(std::initializer_list<int> codes);
   ScriptedHost& Type(const std::string& text);
   ScriptedHost& Idle(int calls);
+  ScriptedHost& IdleFor(std::int64_t ms);
   bool ScriptDone() const { return script_.empty(); }
 
   void Update() override { ++updates; }
   int ReadKey(int timeoutMs) override;
+  std::int64_t MonotonicMs() override { return clockMs; }
   void Pause(int ms) override;
   DateTime Now() override;
   void Sound(int hz) override { tones.push_back(hz); }
@@ -47,8 +53,12 @@ class ScriptedHost final : public Host {
   bool FitsFullScreen(std::string& whyNot) override;
 
  private:
-  // >= 0 a key; < 0 that many idle calls (negated).
-  std::deque<int> script_;
+  struct Step {
+    int key;               // >= 0 a key; -1 idle calls or time
+    std::int64_t calls;    // idle calls left
+    std::int64_t ms;       // time without keys left
+  };
+  std::deque<Step> script_;
 };
 
 // Installs a fresh ScriptedHost and resets every global of both programs.

@@ -133,7 +133,7 @@ void TerminalHost::PollInput(int waitMs) {
     if (waitMs > 0) poll(fds + 1, fds[1].fd >= 0 ? 1 : 0, waitMs);
     return;
   }
-  if (poll(fds, count, std::max(waitMs, 0)) <= 0) return;
+  if (poll(fds, count, waitMs < 0 ? -1 : waitMs) <= 0) return;
   if (fds[0].revents & POLLNVAL) {
     inputEnded_ = true;
   } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -255,7 +255,8 @@ int TerminalHost::ReadKey(int timeoutMs) {
   if (auto key = decoder_.NextKey(MonotonicMs())) return *key;
   if (!inputEnded_) {
     int wait = timeoutMs;
-    if (auto untilDecided = decoder_.MsUntilDecided(MonotonicMs())) wait = std::min(wait, *untilDecided);
+    if (auto untilDecided = decoder_.MsUntilDecided(MonotonicMs()))
+      wait = wait < 0 ? *untilDecided : std::min(wait, *untilDecided);
     PollInput(wait);
     HandleSignals();
     if (auto key = decoder_.NextKey(MonotonicMs())) return *key;

@@ -12,6 +12,9 @@
 #include "textui/host.h"
 #include "textui/posix/console_devices.h"
 
+// Milliseconds on the monotonic clock.
+std::int64_t MonotonicMs();
+
 class TerminalHost final : public Host {
  public:
   // term: the value of TERM (empty when unset).
@@ -39,6 +42,7 @@ class TerminalHost final : public Host {
 
   void Update() override;
   int ReadKey(int timeoutMs) override;
+  std::int64_t MonotonicMs() override { return ::MonotonicMs(); }
   void Pause(int ms) override;
   DateTime Now() override;
   void Sound(int hz) override;
@@ -54,7 +58,8 @@ class TerminalHost final : public Host {
   void ReadSize();
   void QueryStartRow();
   void DrainLateReport();
-  // Waits at most waitMs for input (or a signal) and feeds what came to the decoder.
+  // Waits at most waitMs (a negative wait: as long as it takes) for input or a
+  // signal and feeds what came to the decoder.
   void PollInput(int waitMs);
   // Acts on what the signal handlers recorded; may end the process.
   void HandleSignals();
@@ -83,6 +88,3 @@ class TerminalHost final : public Host {
   ScreenWriter writer_;
   ConsoleKeyRepeat keyRepeat_;
 };
-
-// Milliseconds on the monotonic clock.
-std::int64_t MonotonicMs();
