@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -250,6 +251,15 @@ TEST(ScreenWriter, TheTerminalAlwaysMirrorsTheScreen) {
     TextScreen s = BlankScreen();
     int offset = size[1] < 25 ? 25 - size[1] : 0;
     for (int frame = 0; frame < 150; ++frame) {
+      if (frame % 3 == 1) {
+        // Rows top..bottom move up or down by one, as a list that scrolls does.
+        int top = 1 + static_cast<int>(random() % 24), bottom = top + 1 + static_cast<int>(random() % (25 - top));
+        const std::size_t rowBytes = ScreenColumns * 2;
+        if (random() % 2)
+          std::memmove(&s.cells[(top - 1) * rowBytes], &s.cells[top * rowBytes], (bottom - top) * rowBytes);
+        else
+          std::memmove(&s.cells[top * rowBytes], &s.cells[(top - 1) * rowBytes], (bottom - top) * rowBytes);
+      }
       int changes = frame % 10 == 0 ? 2000 : static_cast<int>(random() % 40);
       for (int k = 0; k < changes; ++k) {
         int cell = static_cast<int>(random() % 2000);
@@ -273,7 +283,70 @@ TEST(ScreenWriter, TheTerminalAlwaysMirrorsTheScreen) {
       }
       ASSERT_EQ(writer.Render(s), "");
     }
+    EXPECT_GT(vt.regionScrolls, 0) << "rows that moved were scrolled";
   }
+}
+
+// A list in a box, rows 8-18, one record a row, with the line at `top` first.
+void DrawList(TextScreen& s, int top, int highlighted) {
+  for (int r = 5; r <= 20; ++r) {
+    Put(s, 1, r, 0x17, std::string(80, '\xB1'));
+    Put(s, 5, r, 0x19, "\xB3" + std::string(69, ' ') + "\xB3");
+  }
+  for (int r = 8; r <= 18; ++r) {
+    const int record = top + r - 8;
+    const std::string n = std::to_string(record);
+    Put(s, 8, r, 0x1F, "93/02/14    " + std::string(24, static_cast<char>('A' + record % 26)) + std::string(20, ' ') +
+                           "2   SCR" + n);
+    if (r == highlighted)
+      for (int c = 7; c <= 73; ++c) s.cells[((r - 1) * 80 + c - 1) * 2 + 1] = 0x4E;
+  }
+}
+
+TEST(ScreenWriter, RowsThatMoveByOneAreScrolledInsideARegion) {
+  struct Case {
+    const char* what;
+    int columns, rows;
+    int fromTop, toTop, fromHighlight, toHighlight;
+  };
+  const Case cases[] = {
+      {"down at the last row", 80, 25, 1, 2, 18, 18},
+      {"up at the first row", 80, 25, 2, 1, 8, 8},
+      {"down on 24 rows", 80, 24, 1, 2, 18, 18},
+      {"down on a large terminal", 132, 43, 40, 41, 18, 18},
+      {"down on a narrow one", 60, 25, 1, 2, 18, 18},
+  };
+  for (const Case& c : cases) {
+    ScreenWriter writer;
+    writer.SetSize(c.columns, c.rows);
+    VtEmulator vt(c.columns, c.rows);
+    const int offset = c.rows < 25 ? 25 - c.rows : 0;
+    TextScreen s = BlankScreen();
+    DrawList(s, c.fromTop, c.fromHighlight);
+    vt.Apply(writer.Render(s));
+    DrawList(s, c.toTop, c.toHighlight);
+    const std::string bytes = writer.Render(s);
+    vt.Apply(bytes);
+    ExpectTerminalShows(vt, s, c.columns, c.rows, offset);
+    EXPECT_EQ(vt.regionScrolls, 1) << c.what;
+    EXPECT_EQ(vt.scrolls, 0) << c.what;
+    EXPECT_EQ(vt.unknown, "") << c.what;
+    EXPECT_LT(bytes.size(), 300u) << c.what << ": " << Visible(bytes);
+    EXPECT_NE(Visible(bytes).find("ESC[r"), std::string::npos) << c.what << ": the region is reset";
+    // The whole screen scrolls again afterwards: the region was given back.
+    vt.Apply("\x1B[" + std::to_string(c.rows) + "H\n");
+    EXPECT_EQ(vt.scrolls, 1) << c.what;
+  }
+}
+
+TEST(ScreenWriter, ASmallChangeIsNotScrolled) {
+  ScreenWriter writer;
+  TextScreen s = BlankScreen();
+  Put(s, 1, 3, 0x07, "same");
+  Put(s, 1, 4, 0x07, "same");
+  writer.Render(s);
+  Put(s, 1, 5, 0x07, "same");
+  EXPECT_EQ(Visible(writer.Render(s)), "\\r\\nsame");
 }
 
 TEST(ScreenAsText, RowsUpToTheLastNonBlankOneWithTrailingBlanksCut) {

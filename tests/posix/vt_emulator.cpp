@@ -21,16 +21,35 @@ std::vector<int> Numbers(const std::string& params) {
 }
 }  // namespace
 
-VtEmulator::VtEmulator(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
+VtEmulator::VtEmulator(int columns, int rows)
+    : columns_(columns), rows_(rows), cells_(columns * rows), bottom_(rows) {}
+
+void VtEmulator::ScrollRegion(bool up) {
+  if (regionSet_)
+    ++regionScrolls;
+  else
+    ++scrolls;
+  auto first = cells_.begin() + (top_ - 1) * columns_, end = cells_.begin() + bottom_ * columns_;
+  if (up)
+    std::rotate(first, first + columns_, end);
+  else
+    std::rotate(first, end - columns_, end);
+  auto blank = up ? end - columns_ : first;
+  std::fill(blank, blank + columns_, VtCell{" ", fg_ | (bg_ << 4)});
+}
 
 void VtEmulator::LineFeed() {
-  if (row == rows_) {
-    ++scrolls;
-    cells_.erase(cells_.begin(), cells_.begin() + columns_);
-    cells_.resize(columns_ * rows_);
-  } else {
+  if (row == bottom_)
+    ScrollRegion(true);
+  else if (row < rows_)
     ++row;
-  }
+}
+
+void VtEmulator::ReverseIndex() {
+  if (row == top_)
+    ScrollRegion(false);
+  else if (row > 1)
+    --row;
 }
 
 void VtEmulator::Put(const std::string& glyph) {
@@ -68,6 +87,14 @@ void VtEmulator::Sequence(const std::string& params, char intermediate, char fin
     column = std::min(columns_, column + arg(0, 1));
   } else if (final == 'D') {
     column = std::max(1, column - arg(0, 1));
+  } else if (final == 'r' && !privateMode) {
+    const int top = arg(0, 1), bottom = std::min(arg(1, rows_), rows_);
+    if (top < bottom) {
+      top_ = top;
+      bottom_ = bottom;
+      regionSet_ = !params.empty();
+    }
+    row = column = 1;
   } else if (final == 'J' && arg(0, 0) == 2) {
     for (VtCell& cell : cells_) cell = VtCell{" ", fg_ | (bg_ << 4)};
   } else if (final == 'm') {
@@ -101,6 +128,10 @@ void VtEmulator::Apply(const std::string& bytes) {
       }
       Sequence(params, intermediate, bytes[j]);
       i = j + 1;
+    } else if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+      pendingWrap_ = false;
+      ReverseIndex();
+      i += 2;
     } else if (c == '\r') {
       column = 1;
       pendingWrap_ = false;

@@ -1,5 +1,7 @@
 // A small terminal for tests: applies what the screen writer sends (cursor moves,
-// SGR colours, clearing, UTF-8 glyphs, deferred wrap at the right edge) to a grid,
+// SGR colours, clearing, UTF-8 glyphs, deferred wrap at the right edge, a scroll
+// region with line feed and reverse index that erase in the current background)
+// to a grid,
 // so a test can compare what a terminal would show with the screen.
 #pragma once
 #include <string>
@@ -19,16 +21,22 @@ class VtEmulator {
   int row = 1, column = 1;
   bool cursorVisible = true;
   std::string lastShape;     // the last cursor-shape sequence seen
-  int scrolls = 0;           // times the terminal had to scroll
+  int scrolls = 0;           // times the screen scrolled with no scroll region set
+  int regionScrolls = 0;     // scrolls inside a scroll region that was set
   std::string unknown;       // sequences this terminal did not know
 
  private:
   void Sequence(const std::string& params, char intermediate, char final);
   void Put(const std::string& glyph);
-  // Next row, scrolling the screen up one row at the bottom.
+  // Next row, scrolling the region up one row at its bottom.
   void LineFeed();
+  // Previous row, scrolling the region down one row at its top (ESC M).
+  void ReverseIndex();
+  void ScrollRegion(bool up);
   int columns_, rows_;
   std::vector<VtCell> cells_;
   int fg_ = 7, bg_ = 0;
   bool blink_ = false, pendingWrap_ = false;
+  int top_ = 1, bottom_;  // the scroll region
+  bool regionSet_ = false;
 };

@@ -1,6 +1,7 @@
 #include "textui/ansi/screen_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "textui/ansi/cp437.h"
 
@@ -137,6 +138,89 @@ void ScreenWriter::SetVisible(std::string& out, bool visible) {
   visible_ = visible;
 }
 
+void ScreenWriter::ScrollMovedRows(std::string& out, const TextScreen& screen) {
+  const int firstRow = RowOffset() + 1;
+  const int width = std::min(columns_, ScreenColumns);
+  // Cells of a screen row that differ from a row the terminal shows (or, with
+  // shownRow 0, from a blank row in the blank attribute).
+  auto differing = [&](int row, int shownRow) {
+    int count = 0;
+    for (int column = 1; column <= width; ++column) {
+      const std::size_t i = CellIndex(row, column);
+      const std::uint8_t ch = shownRow ? shown_[CellIndex(shownRow, column)] : ' ';
+      const std::uint8_t attr = shownRow ? shown_[CellIndex(shownRow, column) + 1] : kBlankAttr;
+      if (screen.cells[i] != ch || screen.cells[i + 1] != attr) ++count;
+    }
+    return count;
+  };
+  auto sameRow = [&](int row, int shownRow) {
+    return std::memcmp(&screen.cells[CellIndex(row, 1)], &shown_[CellIndex(shownRow, 1)],
+                       static_cast<std::size_t>(width) * 2) == 0;
+  };
+  // The region setting, the cursor's move to its edge, the scroll and the reset.
+  constexpr int kScrollCost = 24;
+  int changed[ScreenRows + 1] = {};
+  int anyChanged = 0;
+  for (int row = firstRow; row <= ScreenRows; ++row) anyChanged += changed[row] = differing(row, row);
+  if (anyChanged < kScrollCost) return;
+
+  int bestSaving = 0, bestTop = 0, bestBottom = 0, bestShift = 0;
+  for (int shift : {1, -1}) {
+    // Runs of rows that show what the terminal shows shift rows further down
+    // (the content moved up) or up (it moved down).
+    int row = firstRow;
+    while (row <= ScreenRows) {
+      const int from = row + shift;
+      if (from < firstRow || from > ScreenRows || !sameRow(row, from)) {
+        ++row;
+        continue;
+      }
+      int runEnd = row, saved = 0;
+      while (runEnd <= ScreenRows && runEnd + shift >= firstRow && runEnd + shift <= ScreenRows &&
+             sameRow(runEnd, runEnd + shift))
+        saved += changed[runEnd++];
+      --runEnd;
+      // The row the scroll leaves blank: the one below the run (up) or above it (down).
+      const int vacated = shift > 0 ? runEnd + 1 : row - 1;
+      const int saving = saved + changed[vacated] - differing(vacated, 0) - kScrollCost;
+      if (saving > bestSaving) {
+        bestSaving = saving;
+        bestTop = shift > 0 ? row : row - 1;
+        bestBottom = shift > 0 ? runEnd + 1 : runEnd;
+        bestShift = shift;
+      }
+      row = runEnd + 1;
+    }
+  }
+  if (bestShift == 0) return;
+
+  // Terminals erase the new row in the current background: the blank attribute.
+  SetAttr(out, kBlankAttr);
+  const int offset = RowOffset();
+  out += "\x1B[" + std::to_string(bestTop - offset) + ";" + std::to_string(bestBottom - offset) + "r";
+  // Setting the region homes the cursor on most terminals; do not count on it.
+  cursorRow_ = cursorColumn_ = 0;
+  const std::size_t rowBytes = ScreenColumns * 2;
+  if (bestShift > 0) {
+    MoveTo(out, bestBottom - offset, 1);
+    out += "\n";
+    std::memmove(&shown_[CellIndex(bestTop, 1)], &shown_[CellIndex(bestTop + 1, 1)],
+                 rowBytes * static_cast<std::size_t>(bestBottom - bestTop));
+  } else {
+    MoveTo(out, bestTop - offset, 1);
+    out += "\x1BM";
+    std::memmove(&shown_[CellIndex(bestTop + 1, 1)], &shown_[CellIndex(bestTop, 1)],
+                 rowBytes * static_cast<std::size_t>(bestBottom - bestTop));
+  }
+  const int vacated = bestShift > 0 ? bestBottom : bestTop;
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    shown_[CellIndex(vacated, column)] = ' ';
+    shown_[CellIndex(vacated, column) + 1] = kBlankAttr;
+  }
+  out += "\x1B[r";
+  cursorRow_ = cursorColumn_ = 0;
+}
+
 std::string ScreenWriter::Render(const TextScreen& screen) {
   std::string out;
   const int offset = RowOffset();
@@ -153,6 +237,8 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
       shown_[i + 1] = kBlankAttr;
     }
     fresh_ = false;
+  } else if (std::memcmp(screen.cells, shown_.data(), shown_.size()) != 0) {
+    ScrollMovedRows(out, screen);
   }
   for (int row = offset + 1; row <= ScreenRows; ++row) {
     const int terminalRow = row - offset;

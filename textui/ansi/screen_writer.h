@@ -1,8 +1,9 @@
 // The 4000-byte screen to terminal bytes. A pure object: it keeps a copy of what
 // the terminal shows and turns the next screen into the bytes that bring the
-// terminal there (only the cells that changed, the shortest cursor moves, SGR
-// only when the attribute changes, UTF-8 glyphs for code page 437). It writes
-// nothing itself; the caller sends what it returns.
+// terminal there (rows that moved up or down by one scrolled inside a scroll
+// region, then only the cells that changed, the shortest cursor moves, SGR only
+// when the attribute changes, UTF-8 glyphs for code page 437). It writes nothing
+// itself; the caller sends what it returns.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -57,6 +58,9 @@ class ScreenWriter {
   void SetAttr(std::string& out, std::uint8_t attr);
   void SetShape(std::string& out, CursorShape shape);
   void SetVisible(std::string& out, bool visible);
+  // Rows that now show what their neighbour showed are moved there by scrolling
+  // a region of the terminal, when that costs fewer bytes than repainting them.
+  void ScrollMovedRows(std::string& out, const TextScreen& screen);
   std::string GapGlyphs(int row, int fromColumn, int toColumn) const;
 
   int columns_ = ScreenColumns;
