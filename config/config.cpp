@@ -41,12 +41,13 @@ std::string ClampReminderDays(const std::string& days) {
   return result;
 }
 
-void LoadConfig() {
+bool LoadConfig() {
   ResetConfig();
-  if (!FileExists(ConfigFileName)) return;
+  if (!FileExists(ConfigFileName)) return false;
   TextReader file = TextReader::Open(ConfigFileName);
   for (const StoredField& f : kStoredFields) TheConfig.*f.field = file.ReadLine(255);
   TheConfig.ReminderDays = ClampReminderDays(TheConfig.ReminderDays);
+  return true;
 }
 
 void SaveConfig() {

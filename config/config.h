@@ -32,7 +32,8 @@ inline constexpr const char* ConfigFileName = "KALOR.CFG";
 // Defaults and display constants (the state before the first LoadConfig).
 void ResetConfig();
 // Defaults, then KALOR.CFG when it exists; ReminderDays clamped to 3..10.
-void LoadConfig();
+// False when there is no KALOR.CFG (the defaults stand).
+bool LoadConfig();
 // Writes the six stored fields to KALOR.CFG, replacing it safely.
 void SaveConfig();
 // The clamp LoadConfig applies: above 10 becomes "10", then below 3 becomes "3".

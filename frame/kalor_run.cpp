@@ -86,9 +86,7 @@ void Dispatch() {
       PutScrolledLine(SquareLine(" Entering Configuration Setup..."));
     }
   }
-  if (FileExists(ConfigFileName)) {
-    LoadConfig();
-  } else {
+  if (!LoadConfig()) {
     PutScrolledLine(SquareLine(" KALOR.CFG Not Found... Please Execute KALOR /C First!"));
     CommandSwitch.clear();
   }

@@ -98,14 +98,23 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::string HostPath(const std::string& dosName) {
+namespace {
+
+// HostPath, telling also whether an entry of that name exists (so the test that
+// found it need not be made again).
+std::string ResolveHostPath(const std::string& dosName, bool& exists) {
   // The host's names end at a NUL byte: a name holding one would quietly name a
   // shorter path (a folder "T\0XT\" would make every file in it the file "T").
   if (dosName.find('\0') != std::string::npos) FailRun(DosError::PathNotFound, dosName);
   std::string path = dosName;
   for (char& c : path)
     if (c == '\\') c = '/';
-  if (path.empty() || Exists(path)) return path;
+  exists = false;
+  if (path.empty()) return path;
+  if (Exists(path)) {
+    exists = true;
+    return path;
+  }
   // Walk the components, matching each missing one case-insensitively in its folder.
   std::string resolved = path[0] == '/' ? "/" : "";
   std::size_t start = path[0] == '/' ? 1 : 0;
@@ -135,10 +144,23 @@ std::string HostPath(const std::string& dosName) {
     if (end < path.size()) resolved += '/';
     start = end + 1;
   }
+  exists = matching && Exists(resolved);
   return resolved;
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && Exists(HostPath(name)); }
+}  // namespace
+
+std::string HostPath(const std::string& dosName) {
+  bool exists;
+  return ResolveHostPath(dosName, exists);
+}
+
+bool FileExists(const std::string& name) {
+  if (name.empty()) return false;
+  bool exists;
+  ResolveHostPath(name, exists);
+  return exists;
+}
 
 std::string WithTrailingBackslash(const std::string& path) {
   if (path.empty() || path.back() == ':' || path.back() == '\\') return path;
@@ -399,9 +421,17 @@ void OutputFile::Create(const std::string& name) {
   if (fd_ >= 0) Close();
   name_ = name;
   buffer_.clear();
-  std::string host = HostPath(name);
-  if (!IsFolder(host) && !MayWrite(host)) FailRun(DosError::AccessDenied, name);
-  if (!Exists(host) && IsFolder(FolderOf(host)) && !MayWrite(FolderOf(host))) FailRun(DosError::AccessDenied, name);
+  bool exists;
+  std::string host = ResolveHostPath(name, exists);
+  // An existing entry that is no folder must be writable (a folder fails at the
+  // open below); a new one needs a writable folder.
+  struct stat target;
+  if (stat(host.c_str(), &target) == 0) {
+    if (!S_ISDIR(target.st_mode) && !((target.st_mode & S_IWUSR) && ::access(host.c_str(), W_OK) == 0))
+      FailRun(DosError::AccessDenied, name);
+  } else if (!exists && IsFolder(FolderOf(host)) && !MayWrite(FolderOf(host))) {
+    FailRun(DosError::AccessDenied, name);
+  }
   // Without waiting on a FIFO; only a regular file is written.
   fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd_ < 0) FailOpen(name, host);
