@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kDateTextLength = 8;
+// A user base may hold hundreds of thousands of callers: every so many records
+// the import acts on signals (SIGTERM ends the run at once, KALOR.DAT untouched).
+constexpr long kRecordsBetweenChecks = 4096;
 
 // The first count bytes of a field as text.
 std::string FieldChars(const std::uint8_t* field, int count) {
@@ -121,6 +124,7 @@ void ScanUserBase() {
   std::vector<std::uint8_t> secondRecord(static_cast<std::size_t>(files.secondSize));
   long imported = 0, leftOut = 0;
   for (long k = 0; k < users.Count(); ++k) {
+    if (k % kRecordsBetweenChecks == 0) KeepResponsive();
     users.Read(k, usersRecord);
     if (!files.second.empty()) second.Read(k, secondRecord.data());
     const std::uint8_t* field = type == "QBBS" ? usersRecord + UserBase::QbbsBirthdayOffset

@@ -39,6 +39,8 @@ void WaitKey() {
   }
 }
 
+void KeepResponsive() { CurrentHost().Update(); }
+
 int LastKey() { return gLastKey; }
 
 void SetFastKeyRepeat() { CurrentHost().SetFastKeyRepeat(); }

@@ -14,6 +14,10 @@ using IdleDeadline = std::optional<std::int64_t> (*)();
 // deadline procedure it sleeps until a key or a signal.
 void SetIdleHook(IdleProcedure hook, IdleDeadline deadline = nullptr);
 void WaitKey();
+// Brings the display up to date and acts on what the platform recorded since
+// (a terminating signal ends the run with the terminal given back, a resize
+// repaints). Long work that waits for no key calls it every so often.
+void KeepResponsive();
 int LastKey();
 void SetFastKeyRepeat();
 // Forget the last key and the idle hook (a fresh run).

@@ -226,4 +226,49 @@ TEST(FaultsE2e, AFullDiskBehindStandardOutputIsError101) {
   shell.ExpectTerminalWorks();
 }
 
+// A user base of a large board (200,000 callers, 80 MB, each with a birthday and
+// a name of their own, so the scan runs on long after the table is full):
+// SIGTERM sent while it is read ends the run there, by the signal, with the
+// terminal given back and KALOR.DAT as it was, instead of when the scan is over.
+TEST(FaultsE2e, SigtermDuringALargeImportEndsTheRunThere) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  {
+    constexpr int kCallers = 200000, kUsersSize = 158, kUsersXiSize = 253;
+    std::ofstream users(shell.Tmux().PathOf("BBS/USERS.BBS"), std::ios::binary);
+    std::ofstream usersXi(shell.Tmux().PathOf("BBS/USERSXI.BBS"), std::ios::binary);
+    std::string user(kUsersSize, '\0'), userXi(kUsersXiSize, '\0');
+    userXi.replace(151, 9, "\x08" "07-04-61");
+    for (int i = 0; i < kCallers; ++i) {
+      const std::string name = "Caller " + std::to_string(i);
+      user.replace(0, 36, std::string(36, '\0'));
+      user[0] = static_cast<char>(name.size());
+      user.replace(1, name.size(), name);
+      users.write(user.data(), kUsersSize);
+      usersXi.write(userXi.data(), kUsersXiSize);
+    }
+    ASSERT_TRUE(users && usersXi);
+  }
+  shell.Start("sh -c 'echo $$ > kalor.pid; exec kalor /E'");
+  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"F4"});
+  ASSERT_TRUE(shell.Tmux().WaitForText("Import Birthdays - Sure? [Y/N]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"y"});
+  ASSERT_TRUE(shell.Tmux().WaitForText("Scanning and Importing New Records...")) << shell.Tmux().Screen();
+  std::ifstream pidFile(shell.Tmux().PathOf("kalor.pid"));
+  int pid = 0;
+  pidFile >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(shell.Status(), 128 + SIGTERM) << shell.Tmux().Screen();
+  // The screen it left is the scan's, never the import's report.
+  EXPECT_NE(shell.Tmux().Screen().find("Scanning and Importing New Records..."), std::string::npos)
+      << shell.Tmux().Screen();
+  EXPECT_EQ(shell.Tmux().Screen().find("Imported"), std::string::npos) << shell.Tmux().Screen();
+  fs::remove(shell.Tmux().PathOf("BBS/USERS.BBS"));
+  fs::remove(shell.Tmux().PathOf("BBS/USERSXI.BBS"));
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
 }  // namespace
