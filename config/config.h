@@ -11,7 +11,7 @@ struct Config {
   std::string TextFilesPath;
   std::string MessagePath;
   std::string ReminderDays;  // text, kept as typed ("07" stays "07"), 3..10
-  std::string BbsType;       // "QBBS", "RA" or "SBBS"
+  std::string BbsType;       // one of BbsTypeNames (config/bbs_types.h), or as written
   std::string BulletinName;  // always "KALOR"; not stored
 
   // Display constants, set by every LoadConfig.

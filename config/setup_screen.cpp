@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/bbs_types.h"
 #include "config/config.h"
 #include "frame/screen_frame.h"
 #include "textui/field.h"
@@ -103,11 +104,12 @@ void EditReminderDays() {
   ClearValue(kReminderOption);
 }
 
-// QBBS, RA, SBBS and round again; any other text starts the cycle at QBBS.
+// QBBS, RA, SBBS, SYNCHRONET, MYSTIC and round again; any other text starts
+// the cycle at QBBS.
 void StepBbsType() {
   std::string& type = TheConfig.BbsType;
   const std::string old = type;
-  type = old == "QBBS" ? "RA" : old == "RA" ? "SBBS" : "QBBS";
+  type = NextBbsType(old);
   // A hand-written type longer than the two covering blanks is wiped first.
   if (old.size() > type.size() + 2) ClearValue(kTypeOption);
 }

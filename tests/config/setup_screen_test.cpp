@@ -149,31 +149,54 @@ TEST_F(SetupScreenTest, ReminderDaysKeepDigitsOnlyAndAreClamped) {
   }
 }
 
-TEST_F(SetupScreenTest, BbsTypeCyclesAndThreeStepsComeBack) {
+TEST_F(SetupScreenTest, BbsTypeCyclesAndFiveStepsComeBack) {
   const struct {
     const char* start;
     const char* afterOne;
-    const char* afterThree;
+    const char* afterFive;
   } cases[] = {
       {"QBBS", "RA", "QBBS"},
       {"RA", "SBBS", "RA"},
-      {"SBBS", "QBBS", "SBBS"},
-      {"", "QBBS", "SBBS"},
-      {"WILDCAT-STYLE", "QBBS", "SBBS"},
-      {"ra", "QBBS", "SBBS"},
+      {"SBBS", "SYNCHRONET", "SBBS"},
+      {"SYNCHRONET", "MYSTIC", "SYNCHRONET"},
+      {"MYSTIC", "QBBS", "MYSTIC"},
+      {"", "QBBS", "MYSTIC"},
+      {"WILDCAT-STYLE", "QBBS", "MYSTIC"},
+      {"ra", "QBBS", "MYSTIC"},
+      {"synchronet", "QBBS", "MYSTIC"},
   };
   for (const auto& c : cases) {
-    for (int steps : {1, 3}) {
+    for (int steps : {1, 5}) {
       dir.Write("KALOR.CFG", std::string("A\\\r\nB\\\r\nC\\\r\nD\\\r\n3\r\n") + c.start + "\r\n");
       host.Keys({Key::Up});
       for (int i = 0; i < steps; ++i) host.Keys({Key::Enter});
       host.Keys({Key::Esc, 'n'});
       RunConfigSetup();
-      const std::string expected = steps == 1 ? c.afterOne : c.afterThree;
+      const std::string expected = steps == 1 ? c.afterOne : c.afterFive;
       EXPECT_EQ(TheConfig.BbsType, expected) << c.start << ", " << steps << " steps";
       EXPECT_EQ(OptionRow(16), "BBS TYPE      :  " + expected) << "no remains of the longer type\n" << ScreenDump();
     }
   }
+}
+
+TEST_F(SetupScreenTest, TheNewTypesAreSavedOnLineSixAndReadBack) {
+  for (const char* type : {"SYNCHRONET", "MYSTIC"}) {
+    dir.Write("KALOR.CFG", "/sbbs/data/\r\nB\\\r\nC\\\r\nD\\\r\n3\r\nSBBS\r\n");
+    host.Keys({Key::Up, Key::Enter});
+    if (std::string(type) == "MYSTIC") host.Keys({Key::Enter});
+    host.Keys({Key::F2, 'y'});
+    RunConfigSetup();
+    EXPECT_EQ(dir.Read("KALOR.CFG"), std::string("/sbbs/data/\r\nB\\\r\nC\\\r\nD\\\r\n3\r\n") + type + "\r\n");
+    EXPECT_EQ(OptionRow(16), std::string("BBS TYPE      :  ") + type);
+    ResetConfig();
+    LoadConfig();
+    EXPECT_EQ(TheConfig.BbsType, type);
+  }
+  // Back to the short names: nothing of "SYNCHRONET" stays on the row.
+  dir.Write("KALOR.CFG", "A\\\r\nB\\\r\nC\\\r\nD\\\r\n3\r\nSYNCHRONET\r\n");
+  host.Keys({Key::Up, Key::Enter, Key::Enter, Key::Esc, 'n'});
+  RunConfigSetup();
+  EXPECT_EQ(OptionRow(16), "BBS TYPE      :  QBBS");
 }
 
 TEST_F(SetupScreenTest, OnlyTheFourLettersAnswerTheSaveQuestion) {
