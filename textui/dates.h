@@ -20,4 +20,5 @@ std::string StripDateSeparators(const std::string& dateText, DateFormat format);
 
 // Three-letter names: index 0-6 with 0 = Sunday; index 1-12.
 extern const char* const WeekdayAbbrev[7];
+extern const char* const WeekdayName[7];  // "Sunday" .. "Saturday"
 extern const char* const MonthAbbrev[13];

@@ -1,5 +1,6 @@
 #include "upcoming/bulletin_writer.h"
 
+#include "config/bbs_types.h"
 #include "config/config.h"
 #include "events/event_table.h"
 #include "frame/kalor_run.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr char Esc = '\x1B';
-// The BBS's own codes: 0x01 waits for Enter, 0x02 keeps the caller from
-// aborting the display, 0x0B and a letter inserts the weekday (S), date (J) or
-// time (I).
-constexpr const char* BbsPause = "\x01";
-constexpr const char* BbsNoAbort = "\x02";
 
 // ANSI colour digits of the PC colours 0-7.
 constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -28,9 +24,27 @@ constexpr const char* kTitle = "KALOR 1.02 - The Special Events Viewer";
 // The plain bulletin has always said it this way.
 constexpr const char* kPlainTitle = "KALOR 1.02 - The Special Viewer";
 constexpr const char* kNotice = "(C) 1993-2026 The KALOR Team. Free for every sysop.";
-constexpr const char* kDateLine =
-    "          Today's Date : \x0BS, \x0BJ     Current Time : \x0BI Hours";
 constexpr const char* kPrompt = "Press [ENTER/RETURN] to Continue:";
+
+// The configured board's display codes (config/bbs_types.h). Only the bytes
+// KALOR writes itself carry them; an attached event screen is copied as it is.
+const BbsType& Board() { return BbsTypeOf(TheConfig.BbsType); }
+
+// The weekday, date and time line, its blanks as for every board.
+std::string DateLine() {
+  const BbsType& board = Board();
+  // Day numbers count from a Monday: day number + 1 is a Sunday's multiple of 7.
+  const std::string weekday = board.weekday ? board.weekday : WeekdayName[(TodayDayNumber() + 1) % 7];
+  return "          Today's Date : " + weekday + ", " + board.date + "     Current Time : " + board.time + " Hours";
+}
+
+// The prompt centred as it is with the one-byte pause code, then the board's
+// pause code in that byte's place: 23 blanks stay on each side.
+std::string Prompt() {
+  const std::string line = PadCentre(std::string(kPrompt) + "\x01", 80);
+  const std::size_t at = line.find('\x01');
+  return line.substr(0, at) + Board().pause + line.substr(at + 1);
+}
 
 // The table head in nine pieces, frame and caption by turns.
 struct HeadPiece {
@@ -62,13 +76,14 @@ constexpr const char* kColumn = "\xB3 ";
 std::string Colour(const Config::ColourPair& pair) { return AnsiColour(pair.foreground, pair.background); }
 
 // The four cells of a row. A name may hold a caller's text: every control byte
-// becomes a blank, so no BBS code or escape sequence reaches the callers. The
-// type cell is always 20 characters (a type other than 1-3 shows blanks).
+// and the board's code characters become blanks, so no BBS code or escape
+// sequence reaches the callers. The type cell is always 20 characters (a type
+// other than 1-3 shows blanks).
 struct RowCells {
   std::string date, name, type, days;
 };
 RowCells CellsOf(const UpcomingRow& row) {
-  return {DateCell(Events, row) + " ", BlankControlBytes(PadRight(Events.Name[row.event], 30)) + " ",
+  return {DateCell(Events, row) + " ", NameSafeFor(Board(), PadRight(Events.Name[row.event], 30)) + " ",
           PadRight(TypeText(Events, row) + " ", 20), DaysCell(row)};
 }
 
@@ -88,8 +103,8 @@ std::string TodaysScreenName(const UpcomingList& list) {
 }
 
 void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
-  ans.Write(std::string(BbsNoAbort) + "\r\n");
-  asc.Write(std::string(BbsNoAbort) + "\r\n");
+  ans.Write(std::string(Board().noAbort) + "\r\n");
+  asc.Write(std::string(Board().noAbort) + "\r\n");
   // ESC[2J homes the cursor only on the DOS console; terminals that follow
   // ECMA-48 leave it where it was (row 2, after the line end above), so the
   // ANSI file homes it itself and the title stands on rows 1-2 everywhere.
@@ -97,8 +112,8 @@ void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
   asc.Write(std::string(1, Esc) + "[2J");
   ans.Write(Colour(TheConfig.BulletinTitleColour) + PadCentre(kTitle, 80) + PadCentre(kNotice, 80));
   asc.WriteLine(PadCentre(kPlainTitle, 80) + PadCentre(kNotice, 80));
-  ans.WriteLine(AnsiCursor(1, 4) + AnsiColour(11, 0) + kDateLine);
-  asc.WriteLine(kDateLine);
+  ans.WriteLine(AnsiCursor(1, 4) + AnsiColour(11, 0) + DateLine());
+  asc.WriteLine(DateLine());
   asc.WriteLine("");
 }
 
@@ -132,7 +147,7 @@ void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
 
   ans.Write(AnsiCursor(3, list.count + 9) + frame + BottomLine());
   asc.WriteLine("   " + BottomLine());
-  const std::string prompt = PadCentre(std::string(kPrompt) + BbsPause, 80);
+  const std::string prompt = Prompt();
   ans.WriteLine(AnsiCursor(1, list.count + 11) + AnsiColour(14, 0) + prompt + AnsiColour(7, 0));
   asc.WriteLine("");
   asc.WriteLine(prompt);
@@ -148,7 +163,7 @@ void AttachTodaysScreen(OutputFile& ans, const UpcomingList& list) {
   ans.Write(std::string(1, Esc) + "[2J");
   if (ans.AppendFileUpTo(file, '\x1A', EventScreenLimit))
     PutScrolledLine(SquareLine(" Only the First MB of " + screenName + ".ANS Attached!"));
-  ans.Write(BbsPause);
+  ans.Write(Board().pause);
 }
 
 void AttachAuthorBirthdayScreen(OutputFile& ans) {
@@ -156,7 +171,12 @@ void AttachAuthorBirthdayScreen(OutputFile& ans) {
   PutScrolledLine(SquareLine(" Attaching Author's Birthday Screen..."));
   for (int i = 0; i < AuthorBirthdayPieceCount; ++i) {
     if (i == AuthorBirthdayHeadPieces) ans.Write("\r\n");
-    ans.Write(std::string(AuthorBirthdayScreen[i]));
+    std::string_view piece = AuthorBirthdayScreen[i];
+    // The greeting ends with the DOS boards' pause; the board's own takes its place.
+    const bool last = i == AuthorBirthdayPieceCount - 1 && !piece.empty() && piece.back() == '\x01';
+    if (last) piece.remove_suffix(1);
+    ans.Write(std::string(piece));
+    if (last) ans.Write(Board().pause);
   }
 }
 

@@ -20,8 +20,16 @@ const std::string kTitleColour = E + "[0;1;33;42m", kDateColour = E + "[0;1;36;4
                   kFrame = E + "[0;1;34;44m", kCaption = E + "[0;1;33;41m", kText = E + "[0;1;37;44m",
                   kTodayText = E + "[5;1;37;44m", kReset = E + "[0;2;30;40m", kAfterPrompt = E + "[0;2;37;40m";
 const std::string kNotice = "(C) 1993-2026 The KALOR Team. Free for every sysop.";
-const std::string kDateLine =
-    "          Today's Date : \x0BS, \x0BJ     Current Time : \x0BI Hours";
+// What a board reads as its codes, where KALOR writes them.
+struct Codes {
+  std::string noAbort, dateLine, pause;
+};
+const Codes kDos = {"\x02", "          Today's Date : \x0BS, \x0BJ     Current Time : \x0BI Hours", "\x01"};
+const Codes kSynchronet = {"@QOFF@", "          Today's Date : @DATE:%A@, @DATE@     Current Time : @TIME@ Hours",
+                           "@PAUSE@"};
+Codes Mystic(const std::string& weekday) {
+  return {"|AO", "          Today's Date : " + weekday + ", |DA     Current Time : |TI Hours", "|PA"};
+}
 const std::string kToday = "\xAF" "Today!" "\xAE";
 
 std::string Centre(const std::string& text) {
@@ -39,17 +47,22 @@ const std::string kBottom = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::stri
                             std::string(21, '\xC4') + "\xC1" + std::string(10, '\xC4') + "\xD9";
 
 // Steps up to the date line: what both files hold before KALOR.DAT is read.
-std::string AnsiOpening() {
-  return "\x02\r\n" + E + "[2J" + E + "[1;1H" + kTitleColour + Centre("KALOR 1.02 - The Special Events Viewer") + Centre(kNotice) +
-         Cursor(1, 4) + kDateColour + kDateLine + "\r\n";
+std::string AnsiOpening(const Codes& codes = kDos) {
+  return codes.noAbort + "\r\n" + E + "[2J" + E + "[1;1H" + kTitleColour + Centre("KALOR 1.02 - The Special Events Viewer") + Centre(kNotice) +
+         Cursor(1, 4) + kDateColour + codes.dateLine + "\r\n";
 }
-std::string PlainOpening() {
-  return "\x02\r\n" + E + "[2J" + Centre("KALOR 1.02 - The Special Viewer") + Centre(kNotice) + "\r\n" + kDateLine +
-         "\r\n\r\n";
+std::string PlainOpening(const Codes& codes = kDos) {
+  return codes.noAbort + "\r\n" + E + "[2J" + Centre("KALOR 1.02 - The Special Viewer") + Centre(kNotice) + "\r\n" +
+         codes.dateLine + "\r\n\r\n";
 }
 
-std::string AnsiBulletin(const std::string& r, const std::vector<Row>& rows) {
-  std::string out = AnsiOpening() + kNextColour + Cursor(1, 6) + Centre("The Next " + r + " Events:") + kReset +
+// The prompt keeps the blanks it has with the one-byte pause code.
+std::string Prompt(const Codes& codes) {
+  return std::string(23, ' ') + "Press [ENTER/RETURN] to Continue:" + codes.pause + std::string(23, ' ');
+}
+
+std::string AnsiBulletin(const std::string& r, const std::vector<Row>& rows, const Codes& codes = kDos) {
+  std::string out = AnsiOpening(codes) + kNextColour + Cursor(1, 6) + Centre("The Next " + r + " Events:") + kReset +
                     Cursor(3, 8) + kFrame + "\xDA\xB4" + kCaption + " Date " + kFrame + "\xC3\xC2\xC4\xC4\xB4" +
                     kCaption + "  Name of Special Events  " + kFrame + "\xC3\xC4\xC4\xC2" + std::string(6, '\xC4') +
                     "\xB4" + kCaption + " Types " + kFrame + "\xC3" + std::string(6, '\xC4') + "\xC2\xC4\xB4" +
@@ -62,17 +75,17 @@ std::string AnsiBulletin(const std::string& r, const std::vector<Row>& rows) {
            " " + kFrame + "\xB3 " + text + row.type + kFrame + "\xB3 " + text + row.days + " " + kFrame + "\xB3" +
            kReset;
   }
-  return out + Cursor(3, n + 9) + kFrame + kBottom + Cursor(1, n + 11) + kNextColour +
-         Centre("Press [ENTER/RETURN] to Continue:\x01") + kAfterPrompt + "\r\n";
+  return out + Cursor(3, n + 9) + kFrame + kBottom + Cursor(1, n + 11) + kNextColour + Prompt(codes) + kAfterPrompt +
+         "\r\n";
 }
 
-std::string PlainBulletin(const std::string& r, const std::vector<Row>& rows) {
-  std::string out = PlainOpening() + Centre("The Next " + r + " Events:") + "\r\n" + "   \xDA\xB4 Date \xC3\xC2\xC4\xC4\xB4" +
+std::string PlainBulletin(const std::string& r, const std::vector<Row>& rows, const Codes& codes = kDos) {
+  std::string out = PlainOpening(codes) + Centre("The Next " + r + " Events:") + "\r\n" + "   \xDA\xB4 Date \xC3\xC2\xC4\xC4\xB4" +
                     "  Name of Special Events  \xC3\xC4\xC4\xC2" + std::string(6, '\xC4') + "\xB4 Types \xC3" +
                     std::string(6, '\xC4') + "\xC2\xC4\xB4 Days \xC3\xC4\xBF\r\n";
   for (const Row& row : rows)
     out += "   \xB3 " + row.date + " \xB3 " + Name30(row.name) + " \xB3 " + row.type + "\xB3 " + row.days + " \xB3\r\n";
-  return out + "   " + kBottom + "\r\n\r\n" + Centre("Press [ENTER/RETURN] to Continue:\x01") + "\r\n";
+  return out + "   " + kBottom + "\r\n\r\n" + Prompt(codes) + "\r\n";
 }
 
 // A KALOR.DAT line.
@@ -266,6 +279,76 @@ TEST_F(BulletinWriterTest, ControlBytesInNamesBecomeBlanks) {
   };
   EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows));
   EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
+}
+
+TEST_F(BulletinWriterTest, TheDosBoardsShareTheirCodes) {
+  folder.Write("KALOR.DAT", Line("000226", "Founding", "BOARD", 2) + Line("840227", "Al@n|Bo", "", 1));
+  folder.Write("SCREENS/BOARD.ANS", "\x01\x02\x0BJ@PAUSE@|PA\x1A");
+  const std::vector<Row> rows = {{"26-Feb", "Founding", "Holiday/Celebration ", kToday},
+                                 {"27-Feb", "Al@n|Bo", "Birthday [ 9 Years] ", "  1 Days"}};
+  for (const char* type : {"QBBS", "RA", "SBBS", "WILDCAT"}) {
+    SCOPED_TRACE(type);
+    TheConfig.BbsType = type;
+    Run(1993, 2, 26);
+    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows) + E + "[2J\x01\x02\x0BJ@PAUSE@|PA\x01");
+    EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
+  }
+}
+
+TEST_F(BulletinWriterTest, TheNewBoardsGetTheirOwnCodesWhereKalorWritesThem) {
+  // The event screen holds bytes that are codes to one board or another: it
+  // is copied as it is. Names lose what the board would read as a code.
+  folder.Write("KALOR.DAT", Line("000227", "Founding", "BOARD", 2) + Line("840228", "Al@n|Bo\x01", "", 1) +
+                                Line("000301", "@PAUSE@ |PA", "", 3));
+  const std::string screen = "\x1B[1;31m\x01\x02\x0BJ@PAUSE@|PA";
+  folder.Write("SCREENS/BOARD.ANS", screen + "\x1A");
+  const struct {
+    const char* type;
+    Codes codes;
+    const char* alan;
+    const char* pause;
+  } cases[] = {
+      {"SYNCHRONET", kSynchronet, "Al n|Bo", " PAUSE  |PA"},
+      {"MYSTIC", Mystic("Saturday"), "Al@n Bo", "@PAUSE@  PA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    TheConfig.BbsType = c.type;
+    Run(1993, 2, 27);  // a Saturday
+    const std::vector<Row> rows = {{"27-Feb", "Founding", "Holiday/Celebration ", kToday},
+                                   {"28-Feb", c.alan, "Birthday [ 9 Years] ", "  1 Days"},
+                                   {"01-Mar", c.pause, "[SelfDefined Event] ", "  2 Days"}};
+    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows, c.codes) + E + "[2J" + screen + c.codes.pause);
+    EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows, c.codes));
+  }
+}
+
+TEST_F(BulletinWriterTest, MysticNamesTheRunsWeekdayInFull) {
+  folder.Write("KALOR.DAT", Line("000101", "New Year", "", 2));
+  TheConfig.BbsType = "MYSTIC";
+  const struct {
+    int year, month, day;
+    const char* weekday;
+  } days[] = {{2000, 1, 1, "Saturday"}, {2026, 12, 13, "Sunday"}, {1993, 3, 1, "Monday"},
+              {2024, 2, 29, "Thursday"}, {1999, 12, 31, "Friday"}};
+  for (const auto& d : days) {
+    Run(d.year, d.month, d.day);
+    EXPECT_EQ(folder.Read("TXT/KALOR.ASC").substr(0, PlainOpening(Mystic(d.weekday)).size()),
+              PlainOpening(Mystic(d.weekday)));
+  }
+}
+
+TEST_F(BulletinWriterTest, TheSeventhOfJanuaryGreetingEndsWithTheBoardsPause) {
+  folder.Write("KALOR.DAT", Line("760107", "Quillon Brask", "", 1));
+  const std::string author = AuthorScreenBytes();
+  const std::string greeting = author.substr(0, 255) + "\r\n" + author.substr(255, author.size() - 256);
+  const std::vector<Row> rows = {{"07-Jan", "Quillon Brask", "Birthday [50 Years] ", kToday}};
+  for (const auto& [type, codes] : {std::pair{"SYNCHRONET", kSynchronet}, std::pair{"MYSTIC", Mystic("Wednesday")}}) {
+    SCOPED_TRACE(type);
+    TheConfig.BbsType = type;
+    Run(2026, 1, 7);
+    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows, codes) + greeting + codes.pause);
+  }
 }
 
 TEST_F(BulletinWriterTest, AnsiColourAndCursorSequences) {
