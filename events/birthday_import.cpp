@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "config/bbs_types.h"
 #include "config/config.h"
+#include "events/board_user_records.h"
 #include "events/event_table.h"
 #include "events/events_page.h"
 #include "frame/screen_frame.h"
@@ -101,8 +103,104 @@ void ShowFirstPageAndWait() {
   WaitKey();
 }
 
+// The user base of a board that runs on Linux: one file of fixed records.
+struct BoardUserBase {
+  std::string file;  // "" when the board's file is missing
+  int recordSize = 0;
+  enum class Layout { SynchronetTab, SynchronetDat, Mystic } layout = Layout::Mystic;
+};
+
+// Synchronet keeps user/user.tab (3.20 and later) or user/user.dat (before)
+// under its data folder; Mystic keeps users.dat in its data folder.
+BoardUserBase BoardUserBaseOf(const std::string& type, const std::string& path) {
+  using Layout = BoardUserBase::Layout;
+  const struct {
+    const char* type;
+    const char* file;
+    int recordSize;
+    Layout layout;
+  } kFiles[] = {
+      {"SYNCHRONET", "USER\\USER.TAB", Synchronet::TabRecordSize, Layout::SynchronetTab},
+      {"SYNCHRONET", "USER\\USER.DAT", Synchronet::DatRecordSize, Layout::SynchronetDat},
+      {"MYSTIC", "USERS.DAT", Mystic::RecordSize, Layout::Mystic},
+  };
+  for (const auto& f : kFiles)
+    if (type == f.type && FileExists(path + f.file)) return {path + f.file, f.recordSize, f.layout};
+  return {};
+}
+
+// The order of Synchronet's two-digit dates: date_fmt in ../ctrl/main.ini,
+// beside the data folder; month first when that file is not there.
+Synchronet::DateOrder SynchronetDateOrder(const std::string& path) {
+  const std::string name = path + "..\\CTRL\\MAIN.INI";
+  TextReader ini("");
+  if (!IsRegularFile(name) || !TextReader::TryOpen(name, ini)) return Synchronet::DateOrder::MonthDayYear;
+  return Synchronet::DateOrderOfMainIni(ini);
+}
+
+void ScanBoardUserBase() {
+  using Layout = BoardUserBase::Layout;
+  const std::string& type = TheConfig.BbsType;
+  const BoardUserBase base = BoardUserBaseOf(type, TheConfig.BbsPath);
+  if (base.file.empty()) {
+    ShowStatus("UserBase Files Not Found!");
+    ShowFirstPageAndWait();
+    return;
+  }
+  // Read only: the user base belongs to the board and may be in use by it.
+  RecordFile users;
+  users.Open(base.file, base.recordSize);
+  // Any other Mystic version packs records of another size.
+  if (base.layout == Layout::Mystic && users.EndsInsideARecord()) {
+    users.Close();
+    ShowStatus("Unknown Mystic UserBase Format!");
+    ShowFirstPageAndWait();
+    return;
+  }
+  const Synchronet::DateOrder order =
+      base.layout == Layout::Mystic ? Synchronet::DateOrder::MonthDayYear : SynchronetDateOrder(TheConfig.BbsPath);
+  TextReader database = TextReader::Open(EventFileName);
+  ShowStatus("Scanning and Importing New Records...");
+  LoadEvents(database);
+
+  const BbsType& board = BbsTypeOf(type);
+  const std::int32_t today = TodayDayNumber();
+  std::vector<std::uint8_t> record(static_cast<std::size_t>(base.recordSize));
+  long imported = 0, leftOut = 0;
+  for (long k = 0; k < users.Count(); ++k) {
+    users.Read(k, record.data());
+    const CallerRecord caller = base.layout == Layout::SynchronetTab ? Synchronet::CallerOfTabRecord(record.data(), order)
+                                : base.layout == Layout::SynchronetDat
+                                    ? Synchronet::CallerOfDatRecord(record.data(), order)
+                                    : Mystic::CallerOfRecord(record.data(), today);
+    if (caller.gone || caller.date.empty()) continue;
+    // What the board would read as a code in the name becomes a blank before
+    // the name is matched: the name goes into bulletins that callers read.
+    const std::string name = NameSafeFor(board, caller.name);
+    if (name.find_first_not_of(' ') == std::string::npos) continue;  // an unused slot
+    if (InTable(name)) continue;
+    if (Events.Count >= MaxEvents) {
+      ++leftOut;
+      continue;
+    }
+    ++imported;
+    const int i = ++Events.Count;
+    Events.Date[i] = caller.date;
+    Events.Name[i] = PadRight(name, 30);
+    Events.ScreenName[i] = std::string(8, ' ');
+    Events.Type[i] = BirthdayEvent;
+  }
+  users.Close();
+
+  std::string report = "Imported " + IntText(imported) + " Records!";
+  if (leftOut > 0) report += " " + IntText(leftOut) + " Did Not Fit - DataBase Full!";
+  ShowStatus(report);
+  ShowFirstPageAndWait();
+}
+
 void ScanUserBase() {
   const std::string& type = TheConfig.BbsType;
+  if (type == "SYNCHRONET" || type == "MYSTIC") return ScanBoardUserBase();
   const UserBaseFiles files = FilesOfType(type, TheConfig.BbsPath);
   if (!files.known || !FileExists(files.users) || (!files.second.empty() && !FileExists(files.second))) {
     ShowStatus("UserBase Files Not Found!");

@@ -1,5 +1,5 @@
 // F4 of the editor: the callers' birthdays from the user base of the configured
-// BBS package ("QBBS", "RA" or "SBBS" in BbsPath), appended to the table as
+// BBS package (QBBS, RA, SBBS, SYNCHRONET or MYSTIC in BbsPath), appended to the table as
 // birthday records for every caller with a usable birth date who is not in it
 // yet. The user-base files are only ever opened for reading.
 #pragma once

@@ -582,6 +582,7 @@ void RecordFile::Open(const std::string& name, int recordSize) {
     FailRun(DosError::DiskRead, name);
   }
   count_ = static_cast<long>(st.st_size / recordSize);
+  partial_ = st.st_size % recordSize != 0;
 }
 
 void RecordFile::Read(long index, std::uint8_t* buffer) {

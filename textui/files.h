@@ -138,6 +138,8 @@ class RecordFile {
   void Open(const std::string& name, int recordSize);
   // Whole records in the file.
   long Count() const { return count_; }
+  // True when the file ends inside a record (its size is no multiple of the record size).
+  bool EndsInsideARecord() const { return partial_; }
   // Record index (0-based) into buffer; error 100 when the file has no such record.
   void Read(long index, std::uint8_t* buffer);
   void Close();
@@ -146,5 +148,6 @@ class RecordFile {
   int fd_ = -1;
   int size_ = 0;
   long count_ = 0;
+  bool partial_ = false;
   std::string name_;
 };

@@ -163,6 +163,7 @@ std::string TmuxSession::Format(const std::string& format) {
 }
 
 void TmuxSession::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::filesystem::create_directories(std::filesystem::path(PathOf(name)).parent_path());
   std::ofstream(PathOf(name), std::ios::binary) << bytes;
 }
 

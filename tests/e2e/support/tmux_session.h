@@ -36,7 +36,8 @@ struct TmuxOptions {
   // "1993-02-26 09:05:33": the command runs under faketime, its clock starting
   // at that moment and running on (the monotonic clock is left alone).
   std::string fakeTime{};
-  // Files (name, bytes) written into the session's folder before the command starts.
+  // Files (name, bytes) written into the session's folder before the command
+  // starts; a name may hold folders ("data/user/user.tab").
   std::vector<std::pair<std::string, std::string>> files{};
   int columns = 80, rows = 25;
 };
@@ -58,7 +59,7 @@ class TmuxSession {
   // The session's temporary folder (removed at the end) and a file path in it.
   const std::string& Folder() const { return folder_; }
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
-  // Writes a file (bytes as given) into the folder.
+  // Writes a file (bytes as given) into the folder, creating folders on the way.
   void WriteFile(const std::string& name, const std::string& bytes) const;
 
   // tmux key names ("Enter", "F1", "S-F6", "Up", "C-c", "M-d", "Escape"); after a
