@@ -168,6 +168,7 @@ void ScanBoardUserBase() {
   std::vector<std::uint8_t> record(static_cast<std::size_t>(base.recordSize));
   long imported = 0, leftOut = 0;
   for (long k = 0; k < users.Count(); ++k) {
+    if (k % kRecordsBetweenChecks == 0) KeepResponsive();
     users.Read(k, record.data());
     const CallerRecord caller = base.layout == Layout::SynchronetTab ? Synchronet::CallerOfTabRecord(record.data(), order)
                                 : base.layout == Layout::SynchronetDat
