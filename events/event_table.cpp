@@ -56,9 +56,12 @@ void LoadEvents(TextReader& file) {
   // the end, still gives one (empty) record.
   do {
     ++i;
-    Events.Date[i] = file.ReadChars(DateWidth);
-    Events.Name[i] = PadRight(file.ReadChars(NameWidth), NameWidth);
-    Events.ScreenName[i] = PadRight(file.ReadChars(ScreenNameWidth), ScreenNameWidth);
+    // Read in place and filled with blanks to the field's width.
+    file.ReadChars(Events.Date[i], DateWidth);
+    file.ReadChars(Events.Name[i], NameWidth);
+    Events.Name[i].resize(NameWidth, ' ');
+    file.ReadChars(Events.ScreenName[i], ScreenNameWidth);
+    Events.ScreenName[i].resize(ScreenNameWidth, ' ');
     std::string word = file.ReadWord();
     EventType type = 0;
     // A type field longer than 255 characters is no number the editor writes.

@@ -272,12 +272,14 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     name_ = std::move(other.name_);
     data_ = std::move(other.data_);
+    block_ = std::move(other.block_);
     pos_ = std::exchange(other.pos_, 0);
     budgetLeft_ = other.budgetLeft_;
     ended_ = std::exchange(other.ended_, true);
     cut_ = other.cut_;
     wordCut_ = other.wordCut_;
     lineEnds_ = other.lineEnds_;
+    nextCr_ = nextLf_ = std::string::npos;  // searched again from pos_
   }
   return *this;
 }
@@ -319,6 +321,7 @@ bool TextReader::Fill() {
   if (pos_ < data_.size()) return true;
   data_.clear();
   pos_ = 0;
+  nextCr_ = nextLf_ = std::string::npos;  // a new block: its line ends are not known
   if (ended_) return false;
   if (budgetLeft_ <= 0) {
     // The budget is spent: the end of the file, cut short when it goes on.
@@ -327,9 +330,12 @@ bool TextReader::Fill() {
     Close();
     return false;
   }
-  data_.resize(static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, budgetLeft_)));
-  std::size_t n = ReadSome(fd_, data_.data(), data_.size(), name_);
-  data_.resize(n);
+  // Read into a block that is never cleared first (64 KB of zeros for a file of
+  // 36 bytes cost more than reading it), then keep what came.
+  if (!block_) block_.reset(new char[kBlockSize]);
+  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, budgetLeft_));
+  std::size_t n = ReadSome(fd_, block_.get(), want, name_);
+  data_.assign(block_.get(), n);
   budgetLeft_ -= static_cast<std::int64_t>(n);
   if (n == 0) {
     Close();
@@ -349,16 +355,36 @@ bool TextReader::Eoln() { return !Fill() || data_[pos_] == '\r' || data_[pos_] =
 
 std::string TextReader::ReadChars(int max) {
   std::string out;
-  while (static_cast<int>(out.size()) < max && Fill()) {
-    const char* begin = data_.data() + pos_;
-    std::size_t available = std::min(data_.size() - pos_, static_cast<std::size_t>(max) - out.size());
-    std::size_t n = 0;
-    while (n < available && begin[n] != '\r' && begin[n] != '\n') ++n;
-    out.append(begin, n);
+  ReadChars(out, max);
+  return out;
+}
+
+void TextReader::ReadChars(std::string& out, int max) {
+  out.clear();
+  std::size_t left = max > 0 ? static_cast<std::size_t>(max) : 0;
+  while (left > 0 && Fill()) {
+    const std::size_t available = std::min(data_.size() - pos_, left);
+    const std::size_t n = std::min(LineEndInBlock() - pos_, available);
+    out.append(data_, pos_, n);
     pos_ += n;
+    left -= n;
     if (n < available) break;  // a line end
   }
-  return out;
+}
+
+std::size_t TextReader::LineEndInBlock() {
+  // Each search runs from where the last one stopped, so a block is searched once
+  // for each kind of line end however many fields its lines hold.
+  const char* const base = data_.data();
+  const std::size_t size = data_.size();
+  auto next = [&](std::size_t& cached, char c) {
+    if (cached >= pos_ && cached <= size) return;
+    const void* found = std::memchr(base + pos_, c, size - pos_);
+    cached = found ? static_cast<std::size_t>(static_cast<const char*>(found) - base) : size;
+  };
+  next(nextCr_, '\r');
+  next(nextLf_, '\n');
+  return std::min(nextCr_, nextLf_);
 }
 
 void TextReader::TakeLineEnd() {
@@ -369,8 +395,8 @@ void TextReader::TakeLineEnd() {
 
 void TextReader::SkipLine() {
   while (Fill()) {
-    const std::size_t end = data_.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) {
+    const std::size_t end = LineEndInBlock();
+    if (end == data_.size()) {
       pos_ = data_.size();
       continue;
     }

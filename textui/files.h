@@ -5,6 +5,7 @@
 // carrying the DOS error number.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The host path of a DOS-style name, resolved case-insensitively where the exact
@@ -53,6 +54,8 @@ class TextReader {
   bool Eoln();
   // Up to max characters, stopping before a line end (which stays unread).
   std::string ReadChars(int max);
+  // The same into out (its room is used again).
+  void ReadChars(std::string& out, int max);
   // The rest of the line and its line end.
   void SkipLine();
   // ReadChars(max) then SkipLine: one line of at most max characters.
@@ -75,16 +78,22 @@ class TextReader {
   void Close();
   // Consumes the line end at pos_ (CR LF, CR or LF).
   void TakeLineEnd();
+  // The first CR or LF at or after pos_ in the block (its size when there is none).
+  std::size_t LineEndInBlock();
 
   int fd_ = -1;
   std::string name_;
   std::string data_;
+  std::unique_ptr<char[]> block_;  // what each read fills
   std::size_t pos_ = 0;
   std::int64_t budgetLeft_ = 0;
   bool ended_ = true;  // nothing more comes from the file
   bool cut_ = false;
   bool wordCut_ = false;
   int lineEnds_ = 0;
+  // Where the last searches found the next CR and the next LF (npos: not searched
+  // in this block); valid while they do not lie before pos_.
+  std::size_t nextCr_ = std::string::npos, nextLf_ = std::string::npos;
 };
 
 // A file created (truncated) and written in place.
