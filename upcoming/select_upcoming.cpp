@@ -14,27 +14,28 @@ constexpr int kNever = -1;
 
 int KeyOf(int month, int day) { return 32 * month + day; }
 
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int month, int year) {
+  constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeap(year) ? 29 : kDays[month];
+}
+constexpr int kALeapYear = 2000;
+
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
 // The last four characters of a record's date as a month-day key. A record matches a
 // calendar day when those characters are the day's MMDD, so anything that is not two
-// digits of a month 01..12 and two of a day 01..31 (or a date shorter than four
-// characters) matches no day at all.
+// digits of a month 01..12 and two of a day that month can have (29 February
+// included), or a date shorter than four characters, matches no day at all.
 int RecordKey(const std::string& date) {
   if (date.size() < 4) return kNever;
   const char* md = date.data() + date.size() - 4;
   const int m1 = Digit(md[0]), m2 = Digit(md[1]), d1 = Digit(md[2]), d2 = Digit(md[3]);
   if (m1 < 0 || m2 < 0 || d1 < 0 || d2 < 0) return kNever;
   const int month = m1 * 10 + m2, day = d1 * 10 + d2;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return kNever;
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, kALeapYear)) return kNever;
   return KeyOf(month, day);
-}
-
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeap(year) ? 29 : kDays[month];
 }
 
 }  // namespace
@@ -58,16 +59,21 @@ UpcomingList SelectUpcoming(const EventTable& table, int reminderDays, int today
   std::uint16_t first[kKeyCount] = {};
   std::uint16_t next[MaxEvents + 1];
   std::uint16_t last[kKeyCount] = {};
+  bool anyDay = false;
   for (int i = 1; i <= count; ++i) {
     next[i] = 0;
     const int key = RecordKey(table.Date[i]);
     if (key == kNever) continue;
+    anyDay = true;
     if (first[key] == 0)
       first[key] = static_cast<std::uint16_t>(i);
     else
       next[last[key]] = static_cast<std::uint16_t>(i);
     last[key] = static_cast<std::uint16_t>(i);
   }
+  // A table of dates no calendar day has (30 February, month 13) lists nothing;
+  // the walk would end empty after its bound.
+  if (!anyDay) return list;
 
   std::int32_t day = TodayDayNumber();
   const std::int32_t yearEnd = YearEndDayNumber(day);
