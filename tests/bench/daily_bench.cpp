@@ -4,6 +4,7 @@
 //   year's walk), over 1000 records of 30 February (never occur: the walk's
 //   bound), a whole "/B" run on the 1000-event table, and the bytes the editor's
 //   first paint and a scrolling Down send to the terminal;
+//   --folder DIR: where the scratch folders go (default /tmp);
 //   with --kalor PATH: whole processes started in turn (kalor /B on both tables,
 //   remind -n on the same events when given, a do-nothing floor), each median
 //   printed with its ratio to the floor.
@@ -243,8 +244,8 @@ int main(int argc, char** argv) {
 
   // A whole /B run in a scratch folder, the 1000-event table in KALOR.DAT.
   const fs::path previous = fs::current_path();
-  char pattern[] = "/tmp/kalor-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  std::string pattern = base + "/kalor-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) return 1;
   const fs::path folder = pattern;
   MakeKalorFolder(folder, "930225");
   fs::current_path(folder);

@@ -43,7 +43,7 @@ scratch=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=/dev/shm; fi
 
 echo "== in-process"
-"$build/tests/kalor_bench"
+"$build/tests/kalor_bench" --folder "$scratch"
 echo
 echo "== whole processes ($(uname -sm), $(nproc) processors)"
 if [ -n "$remind" ]; then
