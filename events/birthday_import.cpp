@@ -193,8 +193,14 @@ void ScanBoardUserBase() {
   }
   users.Close();
 
-  std::string report = "Imported " + IntText(imported) + " Records!";
-  if (leftOut > 0) report += " " + IntText(leftOut) + " Did Not Fit - DataBase Full!";
+  std::string report = "Imported ";
+  report += IntText(imported);
+  report += " Records!";
+  if (leftOut > 0) {
+    report += ' ';
+    report += IntText(leftOut);
+    report += " Did Not Fit - DataBase Full!";
+  }
   ShowStatus(report);
   ShowFirstPageAndWait();
 }
@@ -248,8 +254,14 @@ void ScanUserBase() {
   users.Close();
   second.Close();
 
-  std::string report = "Imported " + IntText(imported) + " Records!";
-  if (leftOut > 0) report += " " + IntText(leftOut) + " Did Not Fit - DataBase Full!";
+  std::string report = "Imported ";
+  report += IntText(imported);
+  report += " Records!";
+  if (leftOut > 0) {
+    report += ' ';
+    report += IntText(leftOut);
+    report += " Did Not Fit - DataBase Full!";
+  }
   ShowStatus(report);
   ShowFirstPageAndWait();
 }

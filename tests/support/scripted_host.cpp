@@ -98,6 +98,10 @@ std::string RowAttrs(int row, int from, int to) {
 
 std::string ScreenDump() {
   std::string out = "\n+--------------------------------------------------------------------------------+\n";
-  for (int r = 1; r <= ScreenRows; ++r) out += "|" + Cp437ToUtf8(RowBytes(r)) + "|\n";
+  for (int r = 1; r <= ScreenRows; ++r) {
+    out += '|';
+    out += Cp437ToUtf8(RowBytes(r));
+    out += "|\n";
+  }
   return out + "+--------------------------------------------------------------------------------+\n";
 }

@@ -10,6 +10,15 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 
+// Introducer, parameters and final byte as the table spells a sequence (built by
+// appending: GCC 12's Release build misreads "x" + string as overlapping copies).
+std::string SequenceText(char introducer, std::string_view params, char final) {
+  std::string text(1, introducer);
+  text += params;
+  text += final;
+  return text;
+}
+
 // Which terminal families send a row of the table.
 constexpr std::uint8_t kXterm = 1, kTmux = 2, kRxvt = 4, kLinux = 8, kAll = kXterm | kTmux | kRxvt | kLinux;
 
@@ -361,7 +370,7 @@ std::optional<int> KeyDecoder::KeyOfSequence(char introducer, std::string_view p
   // rxvt marks modifiers with the final byte: $ Shift, ^ Ctrl, @ Ctrl+Shift.
   if (introducer == '[' && !twoParams && (final == '$' || final == '^' || final == '@')) {
     int modifiers = final == '$' ? kModShift : final == '^' ? kModCtrl : kModShift | kModCtrl;
-    auto base = lookup("[" + std::string(params) + "~");
+    auto base = lookup(SequenceText('[', params, '~'));
     if (!base) return std::nullopt;
     return WithModifiers(*base, modifiers);
   }
@@ -380,7 +389,7 @@ std::optional<int> KeyDecoder::KeyOfSequence(char introducer, std::string_view p
     int modifiers = *modifierParam - 1;
     std::optional<int> base;
     if (final == '~') {
-      base = lookup("[" + std::string(keyParam) + "~");
+      base = lookup(SequenceText('[', keyParam, '~'));
     } else if (keyParam.empty() || keyParam == "1") {
       base = lookup(std::string("O") + final);
       if (!base) base = lookup(std::string("[") + final);
@@ -390,7 +399,7 @@ std::optional<int> KeyDecoder::KeyOfSequence(char introducer, std::string_view p
   }
   if (twoParams) return std::nullopt;  // a second parameter that is not a number
 
-  return lookup(std::string(1, introducer) + std::string(params) + final);
+  return lookup(SequenceText(introducer, params, final));
 }
 
 KeyDecoder::Parse KeyDecoder::DecodeUtf8(bool decideNow) {
