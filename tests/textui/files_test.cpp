@@ -123,7 +123,9 @@ TEST(FilesTest, ReplacementThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink)
   TempFolder dir;
   dir.Write("shared/kalor.dat", "old\r\n");
   ASSERT_EQ(chmod("shared/kalor.dat", 0640), 0);
-  if (geteuid() == 0) ASSERT_EQ(chown("shared/kalor.dat", 4321, 4321), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown("shared/kalor.dat", 4321, 4321), 0);
+  }
   fs::create_directory("board");
   fs::create_symlink("../shared/kalor.dat", "board/middle");  // relative, read from its own folder
   fs::create_symlink(fs::absolute("board/middle"), "board/KALOR.DAT");
