@@ -128,6 +128,7 @@ struct Command {
   std::vector<std::string> argv;
   std::string folder;  // working folder
   std::vector<double> micros;
+  std::vector<double> cpuMicros;  // user + system time of the process
   int failures = 0;
 };
 
@@ -144,9 +145,12 @@ void RunOnce(Command& c, int devNull) {
   const auto start = Clock::now();
   pid_t pid;
   int status = 0;
+  rusage usage{};
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    waitpid(pid, &status, 0);
+    wait4(pid, &status, 0, &usage);
     c.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    auto micros = [](const timeval& t) { return t.tv_sec * 1e6 + static_cast<double>(t.tv_usec); };
+    c.cpuMicros.push_back(micros(usage.ru_utime) + micros(usage.ru_stime));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++c.failures;
   } else {
     ++c.failures;
@@ -175,29 +179,36 @@ int RunProcesses(const std::string& kalor, const std::string& remind, const std:
       rem << "REM " << kMonths[local.tm_mon] << " " << local.tm_mday << " MSG Event " << i << "\n";
   }
   std::vector<Command> commands;
-  commands.push_back({"do-nothing floor (" + floor + ")", {floor}, "", {}, 0});
-  commands.push_back({"kalor /B, 1000 events, a year's walk", {kalor, "/B"}, (scratch / "year").string(), {}, 0});
-  commands.push_back({"kalor /B, 1000 records of 30 February", {kalor, "/B"}, (scratch / "never").string(), {}, 0});
-  commands.push_back({"kalor /L, the same events (the reminder box)", {kalor, "/L"}, (scratch / "year").string(), {}, 0});
+  commands.push_back({"do-nothing floor (" + floor + ")", {floor}, "", {}, {}, 0});
+  commands.push_back({"kalor /B, 1000 events, a year's walk", {kalor, "/B"}, (scratch / "year").string(), {}, {}, 0});
+  commands.push_back({"kalor /B, 1000 records of 30 February", {kalor, "/B"}, (scratch / "never").string(), {}, {}, 0});
+  commands.push_back({"kalor /L, the same events (the reminder box)", {kalor, "/L"}, (scratch / "year").string(), {}, {}, 0});
   if (!remind.empty())
-    commands.push_back({"remind -n, the same 1000 events", {remind, "-n", (scratch / "events.rem").string()}, "", {}, 0});
+    commands.push_back({"remind -n, the same 1000 events", {remind, "-n", (scratch / "events.rem").string()}, "", {}, {}, 0});
   const int devNull = open("/dev/null", O_RDWR);
   for (Command& c : commands) RunOnce(c, devNull);  // warm the caches
-  for (Command& c : commands) c.micros.clear();
+  for (Command& c : commands) {
+    c.micros.clear();
+    c.cpuMicros.clear();
+  }
   // In turn, so that a machine whose speed drifts drifts for every command alike.
   for (int i = 0; i < runs; ++i)
     for (Command& c : commands) RunOnce(c, devNull);
   close(devNull);
 
   const double floorMedian = Median(commands[0].micros);
-  std::printf("whole processes in %s, %d runs each in turn (median wall time; ratio of medians)\n", base.c_str(), runs);
+  std::printf("whole processes in %s, %d runs each in turn (median wall time and its ratio to the floor's; the\n"
+              "median of the run-by-run ratios; median CPU time of the process and its ratio)\n",
+              base.c_str(), runs);
+  const double floorCpu = Median(commands[0].cpuMicros);
   for (Command& c : commands) {
     // The ratio run by run to the floor run next to it, then its median.
     std::vector<double> ratios;
     for (std::size_t i = 0; i < c.micros.size() && i < commands[0].micros.size(); ++i)
       ratios.push_back(c.micros[i] / commands[0].micros[i]);
-    std::printf("%-46s %8.1f us  x%.2f floor (pairwise x%.2f)%s\n", c.label.c_str(), Median(c.micros),
-                Median(c.micros) / floorMedian, Median(ratios), c.failures ? "  (some runs failed)" : "");
+    std::printf("%-46s %8.1f us  x%.2f floor (pairwise x%.2f)  cpu %6.0f us x%.2f%s\n", c.label.c_str(),
+                Median(c.micros), Median(c.micros) / floorMedian, Median(ratios), Median(c.cpuMicros),
+                floorCpu > 0 ? Median(c.cpuMicros) / floorCpu : 0.0, c.failures ? "  (some runs failed)" : "");
   }
   const double year = Median(commands[1].micros), never = Median(commands[2].micros);
   std::printf("never-occurring table / year's-walk table: x%.2f\n", never / year);
