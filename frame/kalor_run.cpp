@@ -34,9 +34,27 @@ constexpr const char* kParameterList[] = {
 
 constexpr const char* kMakersNotice = "(C) 1993-2026 The KALOR Team. Free for every sysop; see KALOR /H.";
 
+// The run's exit status: 0 while every step does its job, else the first
+// failure's (see FailWith).
+int RunStatus = 0;
+
+// A failure that does not end the run at once still decides its exit status:
+// 1 for a full-screen mode refused by the terminal, 2 (as DOS's "file not
+// found") for a mode asked for without KALOR.CFG and for a parameter that names
+// no mode. The first failure counts.
+void FailWith(int status) {
+  if (RunStatus == 0) RunStatus = status;
+}
+
 bool SwitchIs(char letter) {
   return CommandSwitch.size() == 2 && CommandSwitch[0] == '/' &&
          (CommandSwitch[1] == letter || CommandSwitch[1] == letter - 'A' + 'a');
+}
+
+bool SwitchNamesAMode() {
+  for (char letter : {'B', 'C', 'E', 'H', 'L'})
+    if (SwitchIs(letter)) return true;
+  return false;
 }
 
 // " Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993" and the like.
@@ -51,7 +69,8 @@ std::string ClockLine(const std::string& what) {
 bool FullScreenAvailable() {
   std::string whyNot;
   if (CurrentHost().FitsFullScreen(whyNot)) return true;
-  PutScrolledLine(SquareLine(" " + whyNot));
+  PutFailureLine(SquareLine(" " + whyNot));
+  FailWith(1);
   return false;
 }
 
@@ -78,6 +97,7 @@ void StartUp(bool noParameters) {
 }
 
 void Dispatch() {
+  if (!CommandSwitch.empty() && !SwitchNamesAMode()) FailWith(2);
   if (SwitchIs('C')) {
     if (FullScreenAvailable()) {
       RunConfigSetup();
@@ -87,7 +107,13 @@ void Dispatch() {
     }
   }
   if (!LoadConfig()) {
-    PutScrolledLine(SquareLine(" KALOR.CFG Not Found... Please Execute KALOR /C First!"));
+    const std::string notFound = SquareLine(" KALOR.CFG Not Found... Please Execute KALOR /C First!");
+    if (SwitchNamesAMode() && !SwitchIs('C')) {
+      PutFailureLine(notFound);
+      FailWith(2);
+    } else {
+      PutScrolledLine(notFound);  // no mode needed it: the parameter list's reminder
+    }
     CommandSwitch.clear();
   }
   if (SwitchIs('B')) WriteBulletins();
@@ -128,22 +154,23 @@ std::string SquareLine(const std::string& text) { return "\xFE" + text; }
 
 int RunKalor(const std::vector<std::string>& parameters) {
   CommandSwitch = parameters.empty() ? std::string() : parameters[0];
+  RunStatus = 0;
   try {
     StartUp(parameters.empty());
     Dispatch();
     ShutDown();
-    return 0;
+    return RunStatus;
   } catch (const RunError& error) {
     ConsoleAttr = 0x07;
     if (CursorColumn() != 1) ConsoleLineEnd();
-    PutScrolledLine(RunErrorReport(error));
+    PutFailureLine(RunErrorReport(error));
     ShowCursor();
     ReleaseSavedScreen(StartScreen);
     return error.code;
   } catch (const InputEndedError&) {
     ConsoleAttr = 0x07;
     if (CursorColumn() != 1) ConsoleLineEnd();
-    PutScrolledLine(SquareLine(" Keyboard input ended; KALOR stops here."));
+    PutFailureLine(SquareLine(" Keyboard input ended; KALOR stops here."));
     ShowCursor();
     ReleaseSavedScreen(StartScreen);
     return 1;
@@ -159,6 +186,7 @@ void ResetKalorState() {
   ResetEventsPage();
   ResetEditor();
   CommandSwitch.clear();
+  RunStatus = 0;
   StartRow = 1;
   ReleaseSavedScreen(StartScreen);
   TodayYear = TodayMonth = TodayDay = TodayWeekday = 0;

@@ -19,7 +19,9 @@ std::string SquareLine(const std::string& text);
 
 // One whole run with the given parameters (program name excluded), on the host
 // already installed with SetHost; the cursor stands where the run starts. Returns
-// the exit status: 0, a DOS error number, or 1 when keyboard input ended.
+// the exit status: 0 when the run did its job; a DOS error number for a file
+// error; 2 for a mode asked for without KALOR.CFG or a parameter that names no
+// mode; 1 for a full-screen mode the terminal cannot show, or keyboard input ended.
 int RunKalor(const std::vector<std::string>& parameters);
 
 // Every global of KALOR back to its state before start-up (tests start from here).

@@ -69,8 +69,8 @@ int RunQrxInfo() {
   try {
     std::string whyNot;
     if (!CurrentHost().FitsFullScreen(whyNot)) {
-      PutScrolledLine("\xFE " + whyNot);
-      return 0;
+      PutFailureLine("\xFE " + whyNot);
+      return 1;
     }
     // The console attribute is the one found under the cursor at start, without blink.
     ConsoleAttr = AttrAt(CursorColumn(), CursorRow()) & 0x7F;
@@ -84,7 +84,7 @@ int RunQrxInfo() {
   } catch (const InputEndedError&) {
     ConsoleAttr = kGrey;
     if (CursorColumn() != 1) ConsoleLineEnd();
-    PutScrolledLine("\xFE Keyboard input ended; QRXINFO stops here.");
+    PutFailureLine("\xFE Keyboard input ended; QRXINFO stops here.");
     ShowCursor();
     return 1;
   }

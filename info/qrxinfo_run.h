@@ -4,7 +4,8 @@
 #include <string>
 
 // One whole run on the host installed with SetHost; the cursor stands where the
-// run starts. Returns the exit status: 0, or 1 when keyboard input ended.
+// run starts. Returns the exit status: 0, or 1 when the terminal cannot show the
+// pages or keyboard input ended.
 int RunQrxInfo();
 
 // The first page: the picture on colour displays, else the plain page written as

@@ -41,6 +41,11 @@ class Host {
   // Full-screen modes need 80x25 (or 80x24). Asks the terminal to grow when it is
   // smaller; false with a one-line explanation when it still does not fit.
   virtual bool FitsFullScreen(std::string& whyNot) = 0;
+  // A console line that reports a failure (code page 437 text, no line end). The
+  // screen shows it already; a host whose screen nobody watches while it runs
+  // (standard output is a file or a pipe) also tells standard error, so a batch
+  // job's caller hears of it.
+  virtual void ReportFailure(const std::string& line) { (void)line; }
 };
 
 // The host every toolkit operation talks to. Tests install their own.

@@ -205,6 +205,11 @@ void PutScrolledLine(const std::string& text) {
   ConsoleLineEnd();
 }
 
+void PutFailureLine(const std::string& text) {
+  PutScrolledLine(text);
+  CurrentHost().ReportFailure(text);
+}
+
 void InitSavedScreen(SavedScreen& store) { store.copy.reset(); }
 void SaveScreen(SavedScreen& store) { store.copy = std::make_unique<TextScreen>(gScreen); }
 void RestoreScreen(const SavedScreen& store) {

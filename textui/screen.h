@@ -59,6 +59,10 @@ void ConsoleWrite(const std::string& text);
 void ConsoleLineEnd();
 // A console line: the text, then a line end.
 void PutScrolledLine(const std::string& text);
+// A console line that reports a failure: written as PutScrolledLine does, and
+// handed to the host, which also sends it to standard error where nobody sees
+// the screen while the program runs.
+void PutFailureLine(const std::string& text);
 
 // A copy of the whole screen with the cursor's place and shape.
 struct SavedScreen {

@@ -115,7 +115,7 @@ TEST(StartupE2e, AnOddParameterRunsNoModeAndPrintsNoList) {
     options.files = {{"KALOR.CFG", kConfig}};
     TmuxSession tmux(Kalor() + " " + parameter, options);
     ASSERT_TRUE(tmux.WaitForExit()) << parameter;
-    EXPECT_EQ(tmux.ExitStatus(), 0) << parameter;
+    EXPECT_EQ(tmux.ExitStatus(), 2) << parameter << ": a parameter that names no mode";
     std::vector<std::string> rows = Lines(tmux.Screen());
     ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0], "  KALOR; The Special Events Viewer, Version 1.02") << parameter;
@@ -146,6 +146,27 @@ TEST(StartupE2e, OutputToALogLeavesTheFinalScreenAsText) {
   EXPECT_EQ(lines[14], kThanks);
   // Nothing was drawn on the terminal.
   for (const std::string& row : Lines(tmux.Screen())) EXPECT_EQ(row, "");
+}
+
+// From cron (output to a log): a failure is also told on standard error, which
+// cron mails, and the exit status says the run did not do its job.
+TEST(StartupE2e, ABatchRunWithoutSettingsTellsStandardErrorAndEndsWith2) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxOptions options;
+  options.fakeTime = "1993-02-26 09:05:33";
+  TmuxSession tmux(Kalor() + " /B > log 2> err", options);
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitStatus(), 2);
+  auto read = [&](const std::string& name) {
+    std::ifstream in(tmux.PathOf(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(read("err"), kNotFound + "\n");
+  std::vector<std::string> lines = Lines(read("log"));
+  ASSERT_EQ(lines.size(), 7u) << read("log");
+  EXPECT_EQ(lines[4], kNotFound);
+  EXPECT_EQ(lines[6], kThanks);
 }
 
 TEST(StartupE2e, AFileErrorEndsWithItsDosNumberAndTheTerminalBack) {
@@ -196,7 +217,7 @@ TEST(StartupE2e, AFullScreenModeInATooSmallTerminalSaysWhatItNeeds) {
   options.files = {{"KALOR.CFG", kConfig}};
   TmuxSession tmux(Kalor() + " /H", options);
   ASSERT_TRUE(tmux.WaitForExit());
-  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(tmux.ExitStatus(), 1);
   std::string screen = tmux.Screen();
   EXPECT_NE(screen.find(kSquare + " Terminal too small: needs 80x25 (or 80x24), found 70x20."), std::string::npos)
       << screen;

@@ -54,13 +54,14 @@ TEST_F(KalorRunTest, NoParameterAndNoSettingsFile) {
   EXPECT_EQ(CursorRow(), 18);
   EXPECT_EQ(CursorColumn(), 1);
   EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
+  EXPECT_TRUE(host.failureLines.empty()) << "no mode was asked for: the missing file is no failure";
 }
 
 TEST_F(KalorRunTest, AnyParameterSuppressesTheListAndUnknownSwitchesRunNothing) {
   dir.Write("KALOR.CFG", kCfg);
   for (const char* parameter : {"/x", "b", "/B2", "/ B", "-b", "/BB"}) {
     ResetKalorState();
-    EXPECT_EQ(RunKalor({parameter, "/B"}), 0) << parameter;
+    EXPECT_EQ(RunKalor({parameter, "/B"}), 2) << parameter << ": a parameter that names no mode";
     EXPECT_EQ(Lines(4, 7), (std::vector<std::string>{"\xFE Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993",
                                                      "\xFE Down at 9:05:33 a.m. on Fri, 26-Feb-1993",
                                                      "\xFE Thanks for Using KALOR!", ""}))
@@ -69,16 +70,42 @@ TEST_F(KalorRunTest, AnyParameterSuppressesTheListAndUnknownSwitchesRunNothing) 
   EXPECT_FALSE(dir.Exists("TXT")) << "only the first parameter counts";
 }
 
-TEST_F(KalorRunTest, SwitchWithoutSettingsFileRunsNoMode) {
-  EXPECT_EQ(RunKalor({"/L"}), 0);
-  EXPECT_EQ(Lines(5, 6)[0], "\xFE KALOR.CFG Not Found... Please Execute KALOR /C First!");
+TEST_F(KalorRunTest, SwitchWithoutSettingsFileRunsNoModeAndFails) {
+  for (const char* parameter : {"/L", "/b", "/E", "/h", "/q"}) {
+    ResetKalorState();
+    host.failureLines.clear();
+    EXPECT_EQ(RunKalor({parameter}), 2) << parameter;
+    EXPECT_EQ(Lines(5, 7), (std::vector<std::string>{"\xFE KALOR.CFG Not Found... Please Execute KALOR /C First!",
+                                                     "\xFE Down at 9:05:33 a.m. on Fri, 26-Feb-1993",
+                                                     "\xFE Thanks for Using KALOR!"}))
+        << parameter << ScreenDump();
+    if (parameter[1] != 'q') {
+      EXPECT_EQ(host.failureLines, std::vector<std::string>{"\xFE KALOR.CFG Not Found... Please Execute KALOR /C First!"})
+          << parameter;
+    }
+  }
+}
+
+TEST_F(KalorRunTest, AFullScreenModeTheTerminalCannotShowFailsWithStatusOne) {
+  dir.Write("KALOR.CFG", kCfg);
+  host.fits = false;
+  for (const char* parameter : {"/C", "/E", "/H"}) {
+    ResetKalorState();
+    host.failureLines.clear();
+    EXPECT_EQ(RunKalor({parameter}), 1) << parameter;
+    EXPECT_EQ(Lines(5, 7), (std::vector<std::string>{"\xFE KALOR needs a terminal of 80x25; this one is 40x12.",
+                                                     "\xFE Down at 9:05:33 a.m. on Fri, 26-Feb-1993",
+                                                     "\xFE Thanks for Using KALOR!"}))
+        << parameter << ScreenDump();
+    EXPECT_EQ(host.failureLines.size(), 1u) << parameter;
+  }
 }
 
 TEST_F(KalorRunTest, ARunThatPassesMidnightPrintsTheNewDate) {
   host.now = {1993, 12, 31, 5, 23, 59, 59};
   host.laterTimes = {{1993, 12, 31, 5, 23, 59, 59}, {1994, 1, 1, 6, 0, 0, 1}};
   dir.Write("KALOR.CFG", kCfg);
-  EXPECT_EQ(RunKalor({"/x"}), 0);
+  EXPECT_EQ(RunKalor({"/x"}), 2);
   EXPECT_EQ(Lines(4, 5), (std::vector<std::string>{"\xFE Firing Up at 11:59:59 p.m. on Fri, 31-Dec-1993",
                                                    "\xFE Down at 12:00:01 a.m. on Sat, 1-Jan-1994"}));
 }
@@ -89,6 +116,7 @@ TEST_F(KalorRunTest, FileErrorEndsTheRunWithItsNumberAndNoShutDownLines) {
   std::vector<std::string> lines = Lines(5, 6);
   EXPECT_EQ(lines[0], "Runtime error 005: File access denied (KALOR.CFG)") << ScreenDump();
   EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(host.failureLines, std::vector<std::string>{"Runtime error 005: File access denied (KALOR.CFG)"});
   EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
 }
 

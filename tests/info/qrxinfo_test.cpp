@@ -192,11 +192,14 @@ TEST_F(QrxInfoTest, EndOfInputAndSmallTerminalEndTheRunWithALine) {
   host.Keys({Key::Enter});
   EXPECT_EQ(RunQrxInfo(), 1);
   EXPECT_NE(ScreenDump().find("Keyboard input ended"), std::string::npos) << ScreenDump();
+  EXPECT_EQ(host.failureLines, std::vector<std::string>{"\xFE Keyboard input ended; QRXINFO stops here."});
 
   ResetQrxInfo();
+  host.failureLines.clear();
   host.fits = false;
-  EXPECT_EQ(RunQrxInfo(), 0);
+  EXPECT_EQ(RunQrxInfo(), 1);
   EXPECT_EQ(Trimmed(RowBytes(1)), "\xFE KALOR needs a terminal of 80x25; this one is 40x12.");
+  EXPECT_EQ(host.failureLines, std::vector<std::string>{"\xFE KALOR needs a terminal of 80x25; this one is 40x12."});
 }
 
 }  // namespace

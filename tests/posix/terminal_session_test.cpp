@@ -149,7 +149,9 @@ TEST(TerminalSession, KeysFromAPipeAndTheScreenAsTextWhenOutputIsNoTerminal) {
   EXPECT_EQ(ExitCode(child.Wait()), 1);
   // The lone Esc at the end of the input counts at once; then the input has ended.
   EXPECT_EQ(child.piped, "97 98 328 130 27\nKeyboard input ended.\n");
-  EXPECT_EQ(child.output, "");  // nothing for a terminal: not even the cursor query
+  // Nothing for a terminal, not even the cursor query; standard error (the
+  // terminal here) is told of the failure, once.
+  EXPECT_EQ(child.output, "Keyboard input ended.\n");
 }
 
 TEST(TerminalSession, OutputToALogGetsOnlyTheFinalScreenAsText) {

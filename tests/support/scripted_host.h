@@ -30,6 +30,7 @@ class ScriptedHost final : public Host {
   std::vector<int> tones;  // hz, 0 for NoSound
   int idleCalls = 0;        // ReadKey calls that found no key
   std::int64_t clockMs = 0;  // the monotonic clock: moves only by IdleFor
+  std::vector<std::string> failureLines;  // console lines reported as failures
 
   // Queue keys (codes), typed text (one key per byte), idle calls (waits that
   // end without a key and take no time) or a time without keys: waits that end
@@ -51,6 +52,7 @@ class ScriptedHost final : public Host {
   void SetFastKeyRepeat() override {}
   bool IsColourTerminal() override { return colour; }
   bool FitsFullScreen(std::string& whyNot) override;
+  void ReportFailure(const std::string& line) override { failureLines.push_back(line); }
 
  private:
   struct Step {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "textui/ansi/cp437.h"
 #include "textui/posix/terminal_signals.h"
 #include "textui/posix/terminal_type.h"
 #include "textui/screen.h"
@@ -341,4 +342,20 @@ bool TerminalHost::FitsFullScreen(std::string& whyNot) {
   whyNot = "Terminal too small: needs 80x25 (or 80x24), found " + std::to_string(writer_.Columns()) + "x" +
            std::to_string(writer_.Rows()) + ".";
   return false;
+}
+
+void TerminalHost::ReportFailure(const std::string& line) {
+  // On a terminal the user reads it on the screen; a file or a pipe gets the
+  // screen only at the end, and a batch job's caller (cron mails standard error)
+  // must hear of the failure.
+  if (outTty_) return;
+  const std::string text = Cp437ToUtf8(line) + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (wrote > 0)
+      done += static_cast<std::size_t>(wrote);
+    else if (!(wrote < 0 && errno == EINTR))
+      return;  // nowhere left to tell
+  }
 }

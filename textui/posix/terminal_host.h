@@ -51,6 +51,7 @@ class TerminalHost final : public Host {
   void SetFastKeyRepeat() override;
   bool IsColourTerminal() override { return colour_; }
   bool FitsFullScreen(std::string& whyNot) override;
+  void ReportFailure(const std::string& line) override;
 
  private:
   void EnterRawMode();

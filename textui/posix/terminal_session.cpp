@@ -21,7 +21,7 @@ namespace {
 int Report(const std::string& line, int status) {
   ConsoleAttr = 0x07;
   if (CursorColumn() != 1) ConsoleLineEnd();
-  PutScrolledLine(BlankControlBytes(line));
+  PutFailureLine(BlankControlBytes(line));
   ShowCursor();
   return status;
 }
