@@ -154,9 +154,13 @@ std::string SquareLine(const std::string& text) { return "\xFE" + text; }
 
 int RunKalor(const std::vector<std::string>& parameters) {
   CommandSwitch = parameters.empty() ? std::string() : parameters[0];
+  // The ways every command-line tool is asked for help show the parameter list.
+  const bool listWanted = parameters.empty() || CommandSwitch == "--help" || CommandSwitch == "-h" ||
+                          CommandSwitch == "-?" || CommandSwitch == "/?";
+  if (listWanted) CommandSwitch.clear();
   RunStatus = 0;
   try {
-    StartUp(parameters.empty());
+    StartUp(listWanted);
     Dispatch();
     ShutDown();
     return RunStatus;

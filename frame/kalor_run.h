@@ -6,6 +6,9 @@
 
 #include "textui/screen.h"
 
+// What --version prints.
+inline constexpr const char* KalorVersionLine = "KALOR 1.02";
+
 extern std::string CommandSwitch;
 extern int StartRow;
 extern SavedScreen StartScreen;
@@ -17,7 +20,8 @@ void ReadToday();
 // The console line of the frame: byte 0xFE, then the text.
 std::string SquareLine(const std::string& text);
 
-// One whole run with the given parameters (program name excluded), on the host
+// One whole run with the given parameters (--help, -h, -? and /? ask for the
+// parameter list, as no parameter does) (program name excluded), on the host
 // already installed with SetHost; the cursor stands where the run starts. Returns
 // the exit status: 0 when the run did its job; a DOS error number for a file
 // error; 2 for a mode asked for without KALOR.CFG or a parameter that names no

@@ -7,5 +7,6 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (!parameters.empty() && parameters[0] == "--version") return WriteLineOnly(KalorVersionLine);
   return RunOnTerminal([&] { return RunKalor(parameters); });
 }

@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+// What --version prints: the version of KALOR, which QRXINFO comes with.
+inline constexpr const char* QrxInfoVersionLine = "KALOR 1.02";
+
 // One whole run on the host installed with SetHost; the cursor stands where the
 // run starts. Returns the exit status: 0, or 1 when the terminal cannot show the
 // pages or keyboard input ended.

@@ -106,6 +106,31 @@ TEST(StartupE2e, ANewUserWithoutSettingsSeesBannerParametersAndTheWayToSetUp) {
   ExpectTerminalWorks(tmux);
 }
 
+TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxSession tmux("exec /bin/sh -i", ShellOptions());
+  ASSERT_TRUE(tmux.WaitForText("$"));
+  tmux.SendText("echo first; kalor --version; echo k=$?; qrxinfo --version; echo q=$?");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("q=")) << tmux.Screen();
+  std::vector<std::string> rows = Lines(tmux.Screen());
+  ASSERT_GE(rows.size(), 6u) << tmux.Screen();
+  // Nothing cleared, no banner: the two lines, as any tool prints its version.
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 6),
+            (std::vector<std::string>{"first", "KALOR 1.02", "k=0", "KALOR 1.02", "q=0"}))
+      << tmux.Screen();
+
+  tmux.SendText("clear; kalor --help; echo status=$?");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("status=")) << tmux.Screen();
+  EXPECT_TRUE(HasRowStartingWith(tmux, kSquare + " Command-Line Parameters :")) << tmux.Screen();
+  EXPECT_TRUE(HasRowStartingWith(tmux, "  /L - Local Events Reminder")) << tmux.Screen();
+  EXPECT_TRUE(HasRowStartingWith(tmux, kNotFound)) << tmux.Screen();
+  EXPECT_TRUE(HasRowStartingWith(tmux, "status=0")) << tmux.Screen();
+  ExpectTerminalWorks(tmux);
+}
+
 TEST(StartupE2e, AnOddParameterRunsNoModeAndPrintsNoList) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();

@@ -57,9 +57,27 @@ TEST_F(KalorRunTest, NoParameterAndNoSettingsFile) {
   EXPECT_TRUE(host.failureLines.empty()) << "no mode was asked for: the missing file is no failure";
 }
 
+TEST_F(KalorRunTest, TheWaysToAskForHelpShowWhatNoParameterShows) {
+  MoveCursor(1, 3);
+  ASSERT_EQ(RunKalor({}), 0);
+  const std::string withoutParameter = ScreenDump();
+  for (const char* parameter : {"--help", "-h", "-?", "/?"}) {
+    ResetKalorState();
+    MoveCursor(1, 3);
+    EXPECT_EQ(RunKalor({parameter, "/B"}), 0) << parameter;
+    EXPECT_EQ(ScreenDump(), withoutParameter) << parameter;
+  }
+  dir.Write("KALOR.CFG", kCfg);
+  ResetKalorState();
+  EXPECT_EQ(RunKalor({"--help"}), 0);
+  EXPECT_EQ(Lines(11, 11)[0], "  /L - Local Events Reminder") << ScreenDump();
+  EXPECT_EQ(Lines(13, 13)[0].substr(0, 9), "\xFE Down at") << "KALOR.CFG is there: no Not Found line";
+  EXPECT_FALSE(dir.Exists("TXT")) << "the second parameter is not looked at";
+}
+
 TEST_F(KalorRunTest, AnyParameterSuppressesTheListAndUnknownSwitchesRunNothing) {
   dir.Write("KALOR.CFG", kCfg);
-  for (const char* parameter : {"/x", "b", "/B2", "/ B", "-b", "/BB"}) {
+  for (const char* parameter : {"/x", "b", "/B2", "/ B", "-b", "/BB", "--HELP", "-H"}) {
     ResetKalorState();
     EXPECT_EQ(RunKalor({parameter, "/B"}), 2) << parameter << ": a parameter that names no mode";
     EXPECT_EQ(Lines(4, 7), (std::vector<std::string>{"\xFE Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993",

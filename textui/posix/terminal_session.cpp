@@ -1,6 +1,9 @@
 #include "textui/posix/terminal_session.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <exception>
@@ -67,4 +70,22 @@ int RunOnTerminal(const std::function<int()>& program) {
   if (host.OutputWriteFailed()) status = ReportLostOutput(status);
   if (int signalNumber = host.PendingEndSignal()) DieBySignal(signalNumber);
   return status;
+}
+
+int WriteLineOnly(const std::string& line) {
+  PrepareProcess();
+  signal(SIGPIPE, SIG_IGN);  // a reader that went away is told by EPIPE: quiet, as elsewhere
+  const std::string text = line + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return wrote < 0 && errno == EPIPE ? 0 : ReportLostOutput(0);
+    }
+  }
+  return 0;
 }
