@@ -134,8 +134,10 @@ TmuxSession::TmuxSession(const std::string& command, TmuxOptions options) {
     line += " FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f " + ShellQuoted("@" + options.fakeTime);
   }
   // tmux now and then loses a pane's exit status (the pane is dead, the status
-  // stays empty); the shell also writes it to a file, which stands in then.
-  line += " /bin/sh -c " + ShellQuoted(command + "\necho $? > " + ShellQuoted(StatusFile()));
+  // stays empty); the shell also writes it to a file, which stands in then, and
+  // ends with the command's status, not the echo's.
+  line += " /bin/sh -c " +
+          ShellQuoted(command + "\nstatus=$?; echo $status > " + ShellQuoted(StatusFile()) + "; exit $status");
   std::vector<std::string> arguments = {"-f", folder_ + "/tmux.conf", "new-session", "-d", "-s", kSessionName,
                                         "-x", std::to_string(options.columns), "-y", std::to_string(options.rows),
                                         "-c", options.workingDirectory.empty() ? folder_ : options.workingDirectory};
