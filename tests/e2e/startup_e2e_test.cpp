@@ -113,7 +113,7 @@ TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
   ASSERT_TRUE(tmux.WaitForText("$"));
   tmux.SendText("echo first; kalor --version; echo k=$?; qrxinfo --version; echo q=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("q=")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("q=0")) << tmux.Screen();
   std::vector<std::string> rows = Lines(tmux.Screen());
   ASSERT_GE(rows.size(), 6u) << tmux.Screen();
   // Nothing cleared, no banner: the two lines, as any tool prints its version.
@@ -123,7 +123,7 @@ TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
 
   tmux.SendText("clear; kalor --help; echo status=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("status=")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
   EXPECT_TRUE(HasRowStartingWith(tmux, kSquare + " Command-Line Parameters :")) << tmux.Screen();
   EXPECT_TRUE(HasRowStartingWith(tmux, "  /L - Local Events Reminder")) << tmux.Screen();
   EXPECT_TRUE(HasRowStartingWith(tmux, kNotFound)) << tmux.Screen();

@@ -150,8 +150,8 @@ TEST(TerminalSession, KeysFromAPipeAndTheScreenAsTextWhenOutputIsNoTerminal) {
   // The lone Esc at the end of the input counts at once; then the input has ended.
   EXPECT_EQ(child.piped, "97 98 328 130 27\nKeyboard input ended.\n");
   // Nothing for a terminal, not even the cursor query; standard error (the
-  // terminal here) is told of the failure, once.
-  EXPECT_EQ(child.output, "Keyboard input ended.\n");
+  // terminal here, which turns the line end into CR LF) is told of the failure, once.
+  EXPECT_EQ(child.output, "Keyboard input ended.\r\n");
 }
 
 TEST(TerminalSession, OutputToALogGetsOnlyTheFinalScreenAsText) {
