@@ -174,7 +174,7 @@ void ScanBoardUserBase() {
                                 : base.layout == Layout::SynchronetDat
                                     ? Synchronet::CallerOfDatRecord(record.data(), order)
                                     : Mystic::CallerOfRecord(record.data(), today);
-    if (caller.gone || caller.date.empty()) continue;
+    if (caller.deleted || caller.inactive || caller.date.empty()) continue;
     // What the board would read as a code in the name becomes a blank before
     // the name is matched: the name goes into bulletins that callers read.
     const std::string name = NameSafeFor(board, caller.name);

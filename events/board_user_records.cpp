@@ -65,7 +65,10 @@ std::string DatField(const std::uint8_t* record, int offset, int room) {
   return text;
 }
 
-bool IsGone(std::uint32_t misc) { return (misc & (Synchronet::MiscDeleted | Synchronet::MiscInactive)) != 0; }
+void SetMiscFlags(CallerRecord& caller, std::uint32_t misc) {
+  caller.deleted = (misc & Synchronet::MiscDeleted) != 0;
+  caller.inactive = (misc & Synchronet::MiscInactive) != 0;
+}
 
 }  // namespace
 
@@ -117,7 +120,7 @@ CallerRecord CallerOfTabRecord(const std::uint8_t* record, DateOrder order) {
   CallerRecord caller;
   caller.name = LeftChars(kNameRoom, fields[TabAliasField]);
   caller.date = BirthDate(fields[TabBirthField], order);
-  caller.gone = IsGone(HexValue(fields[TabMiscField]));
+  SetMiscFlags(caller, HexValue(fields[TabMiscField]));
   return caller;
 }
 
@@ -125,7 +128,7 @@ CallerRecord CallerOfDatRecord(const std::uint8_t* record, DateOrder order) {
   CallerRecord caller;
   caller.name = DatField(record, DatAliasOffset, DatAliasRoom);
   caller.date = BirthDate(DatField(record, DatBirthOffset, DatBirthRoom), order);
-  caller.gone = IsGone(HexValue(DatField(record, DatMiscOffset, DatMiscRoom)));
+  SetMiscFlags(caller, HexValue(DatField(record, DatMiscOffset, DatMiscRoom)));
   return caller;
 }
 
@@ -138,7 +141,7 @@ CallerRecord CallerOfRecord(const std::uint8_t* record, std::int32_t todayDayNum
   int length = record[HandleOffset];
   if (length > HandleRoom) length = HandleRoom;
   caller.name.assign(reinterpret_cast<const char*>(record + HandleOffset + 1), static_cast<std::size_t>(length));
-  caller.gone = (Little32(record + FlagsOffset) & FlagDeleted) != 0;
+  caller.deleted = (Little32(record + FlagsOffset) & FlagDeleted) != 0;
   const std::int32_t day = static_cast<std::int32_t>(Little32(record + BirthdayOffset));
   if (day >= DayNumber(1, 1, 1900) && day <= todayDayNumber) {
     const CalendarDate date = DateOfDayNumber(day);

@@ -11,7 +11,9 @@ class TextReader;
 struct CallerRecord {
   std::string name;   // as stored (at most 30 characters), not yet made safe
   std::string date;   // the birth date as YYMMDD, "" when none can be used
-  bool gone = false;  // a deleted or inactive account: never imported
+  // Accounts that are never imported.
+  bool deleted = false;
+  bool inactive = false;
 };
 
 namespace Synchronet {
