@@ -7,7 +7,8 @@
 //   --folder DIR: where the scratch folders go (default /tmp);
 //   with --kalor PATH: whole processes started in turn (kalor /B on both tables,
 //   remind -n on the same events when given, a do-nothing floor), each median
-//   printed with its ratio to the floor.
+//   printed with its ratio to the floor;
+//   and a /B run over a 4 GB KALOR.DAT and a 1 GB KALOR.CFG, with the peak memory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -266,6 +267,24 @@ int main(int argc, char** argv) {
     gSink = RunKalor({"/B"});
   });
   EditorBytes(host);
+
+  // Hostile files: a KALOR.DAT of 4 GB and a KALOR.CFG whose last line is 1 GB
+  // long (sparse files of NUL bytes, no disk used) are read only as far as the
+  // readers' budget; the process's peak memory stays far below 64 MB.
+  {
+    std::ofstream cfg("KALOR.CFG", std::ios::binary | std::ios::trunc);
+    cfg << "BBS\\\r\nSCREENS\\\r\nTXT\\\r\nBBS\\\r\n10\r\n";
+  }
+  fs::resize_file("KALOR.CFG", std::uintmax_t{1} << 30);
+  fs::resize_file("KALOR.DAT", std::uintmax_t{4} << 30);
+  Measure("whole /B run in-process, 4 GB KALOR.DAT, 1 GB KALOR.CFG", 3, [&] {
+    ResetKalorState();
+    SetHost(&host);
+    gSink = RunKalor({"/B"});
+  });
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory of the benchmark process so far: %.1f MB\n", usage.ru_maxrss / 1024.0);
   fs::current_path(previous);
   fs::remove_all(folder);
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 
 #include "config/config.h"
 #include "editor_fixture.h"
@@ -115,6 +116,18 @@ TEST_F(EditorModeTest, EventScreensAreDrawnByTheInterpreter) {
     EXPECT_EQ(host.bells, 1);
     EXPECT_EQ(0, std::memcmp(Shot(0).screen.cells, Shot(2).screen.cells, ScreenBytes));
   }
+}
+
+// A screen file over 1 MB (a sparse file) is drawn up to its first MB, and the
+// status row says so once the screen is gone.
+TEST_F(EditorModeTest, AnEventScreenOverOneMegabyteIsDrawnUpToItAndSaysSo) {
+  folder.Write("KALOR.DAT", Line("001225", "Christmas Day", "XMAS", 2));
+  folder.Write("screens/xmas.ans", "");
+  std::filesystem::resize_file("screens/xmas.ans", 3 << 20);
+  host.Keys({Key::F5}).Idle(1).Keys({'q'}).Idle(1).Keys({'q', Key::Esc, 'n'});
+  RunMode();
+  EXPECT_FALSE(Shot(0).glow) << "the screen is shown";
+  EXPECT_EQ(Shot(1).status(), "Only the First MB of the ANSI Screen Shown!");
 }
 
 TEST_F(EditorModeTest, MissingEventScreensAreNotAvailable) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "events/event_table.h"
 #include "frame/kalor_run.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
@@ -192,6 +193,23 @@ TEST_F(BulletinWriterTest, TodaysScreenFiles) {
     EXPECT_EQ(ans.substr(prompt + end.size()), c.attached) << c.what;
     EXPECT_EQ(RowBytes(2), Padded(c.consoleLine)) << c.what;
   }
+}
+
+// A screen file far larger than any real screen (3 MB of NUL bytes, as a sparse
+// file) is attached up to its first MB, and the console says it was cut.
+TEST_F(BulletinWriterTest, AScreenOverOneMegabyteIsCutThereAndSaysSo) {
+  TheConfig.KalorPath = "SCREENS\\";
+  TheConfig.TextFilesPath = "TXT\\";
+  folder.Write("KALOR.DAT", Line("000226", "Today", "TODAY", 2));
+  folder.Write("SCREENS/TODAY.ANS", "");
+  std::filesystem::resize_file("SCREENS/TODAY.ANS", 3 << 20);
+  Run(1993, 2, 26);
+  const std::string ans = folder.Read("TXT/KALOR.ANS");
+  const std::string attached = E + "[2J" + std::string(EventScreenLimit, '\0') + "\x01";
+  ASSERT_GE(ans.size(), attached.size());
+  EXPECT_EQ(ans.substr(ans.size() - attached.size()), attached);
+  EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching TODAY.ANS..."));
+  EXPECT_EQ(RowBytes(3), Padded("\xFE Only the First MB of TODAY.ANS Attached!"));
 }
 
 TEST_F(BulletinWriterTest, OnTheSeventhOfJanuaryTheAuthorsScreenFollowsTodaysScreen) {
