@@ -47,6 +47,9 @@ class Shell {
     fs::create_directory(tmux_.PathOf("BBS"));
     tmux_.WriteFile("TXT/KALOR.ANS", kOldAns);
     tmux_.WriteFile("TXT/KALOR.ASC", kOldAsc);
+    // Typed before the shell's first prompt, a command line would be echoed
+    // by the terminal and its output would follow the late prompt on one row.
+    tmux_.WaitForText("$ ");
   }
 
   TmuxSession& Tmux() { return tmux_; }
