@@ -28,13 +28,17 @@ struct InputEndedError {};
 
 namespace Key {
 inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
+inline constexpr int ShiftTab = 271;
 inline constexpr int AltD = 288;
 inline constexpr int F1 = 315, F2 = 316, F3 = 317, F4 = 318, F5 = 319, F6 = 320, F7 = 321, F8 = 322, F9 = 323,
                      F10 = 324;
+inline constexpr int F11 = 389, F12 = 390;
 inline constexpr int ShiftF1 = 340, ShiftF2 = 341, ShiftF3 = 342, ShiftF4 = 343, ShiftF5 = 344, ShiftF6 = 345,
                      ShiftF7 = 346, ShiftF8 = 347, ShiftF9 = 348, ShiftF10 = 349;
 inline constexpr int Home = 327, Up = 328, PgUp = 329, Left = 331, Right = 333, End = 335, Down = 336, PgDn = 337,
                      Ins = 338, Del = 339;
-// Cursor-pad raises while a modifier is held.
+// Cursor-pad raises while a modifier is held (Home..Del).
 inline constexpr int AltRaise = 80, ShiftRaise = 100, CtrlRaise = 120;
+// F1-F10 raises while a modifier is held (ShiftF1 is F1 + ShiftFRaise).
+inline constexpr int ShiftFRaise = 25, CtrlFRaise = 35, AltFRaise = 45;
 }  // namespace Key

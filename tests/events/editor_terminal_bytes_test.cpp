@@ -4,7 +4,7 @@
 #include "config/config.h"
 #include "editor_fixture.h"
 #include "events/editor.h"
-#include "posix/vt_emulator.h"
+#include "support/vt_emulator.h"
 #include "textui/ansi/cp437.h"
 #include "textui/ansi/screen_writer.h"
 

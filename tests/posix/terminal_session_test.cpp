@@ -263,7 +263,7 @@ TEST(TerminalSession, ColourAndKeyFamilyFollowTerm) {
     bool colour;
   };
   const Case cases[] = {
-      {"xterm-256color", "\x1B[23~", 256 + 0x85, true},
+      {"xterm-256color", "\x1B[23~", Key::F11, true},
       {"rxvt-unicode", "\x1B[23~", Key::ShiftF1, true},
       {"linux", "\x1B[[B", Key::F2, true},
       {"dumb", "\x1BOP", Key::F1, false},

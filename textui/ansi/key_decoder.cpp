@@ -101,8 +101,8 @@ constexpr KeySequence kSequences[] = {
     {"[21~", Key::F10, kAll},
     // CSI 23~/24~: F11/F12 in the xterm family and tmux/screen, Shift+F1/F2 on
     // rxvt/urxvt and the Linux console (which send Shift+Fn as F(n+10)).
-    {"[23~", 256 + 0x85, kXterm | kTmux},
-    {"[24~", 256 + 0x86, kXterm | kTmux},
+    {"[23~", Key::F11, kXterm | kTmux},
+    {"[24~", Key::F12, kXterm | kTmux},
     {"[23~", Key::ShiftF1, kRxvt | kLinux},
     {"[24~", Key::ShiftF2, kRxvt | kLinux},
     // Shift+F3-F10 as F13-F20 (rxvt/urxvt, the Linux console, VT220-style xterm).
@@ -115,7 +115,7 @@ constexpr KeySequence kSequences[] = {
     {"[33~", Key::ShiftF9, kAll},
     {"[34~", Key::ShiftF10, kAll},
     // Shift+Tab (back tab): xterm family, tmux/screen, rxvt.
-    {"[Z", 256 + 0x0F, kAll},
+    {"[Z", Key::ShiftTab, kAll},
     // The keypad in application mode (xterm family, rxvt), left there by another program.
     {"OM", Key::Enter, kAll},
     {"Oj", '*', kAll},
@@ -172,9 +172,9 @@ int WithModifiers(int key, int modifiers) {
     if (shift) return key + Key::ShiftRaise;
     if (ctrl) return key + Key::CtrlRaise;
   } else if (key >= Key::F1 && key <= Key::F10) {
-    if (alt) return key + 45;
-    if (shift) return key + 25;
-    if (ctrl) return key + 35;
+    if (alt) return key + Key::AltFRaise;
+    if (shift) return key + Key::ShiftFRaise;
+    if (ctrl) return key + Key::CtrlFRaise;
   }
   return key;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "textui/ansi/cp437.h"
-#include "vt_emulator.h"
+#include "support/vt_emulator.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/key_names.h"
 #include "textui/keyboard.h"
 
 namespace {
@@ -71,23 +72,23 @@ const SequenceCase kCommonCases[] = {
     {"\x1B[29~", {Key::ShiftF6}},
     {"\x1B[34~", {Key::ShiftF10}},
     // Other modifiers on F-keys take the PC's Ctrl and Alt codes.
-    {"\x1B[1;5P", {Key::F1 + 35}},
-    {"\x1B[15;3~", {Key::F5 + 45}},
+    {"\x1B[1;5P", {Key::F1 + Key::CtrlFRaise}},
+    {"\x1B[15;3~", {Key::F5 + Key::AltFRaise}},
     // The cursor pad, plain and with the raises: Alt 80, else Shift 100, else Ctrl 120.
     {"\x1B[A", {Key::Up}},
     {"\x1BOB", {Key::Down}},
     {"\x1B[C", {Key::Right}},
     {"\x1BOD", {Key::Left}},
-    {"\x1B[1;2A", {428}},
-    {"\x1B[1;2B", {436}},
-    {"\x1B[1;5C", {Key::Right + 120}},
-    {"\x1B[1;3D", {Key::Left + 80}},
-    {"\x1B[1;4A", {Key::Up + 80}},  // Alt+Shift: Alt wins
-    {"\x1B[1;6A", {Key::Up + 100}},  // Ctrl+Shift: Shift wins
-    {"\x1B[a", {428}},
-    {"\x1B[d", {Key::Left + 100}},
-    {"\x1BOa", {Key::Up + 120}},
-    {"\x1B\x1B[A", {Key::Up + 80}},  // rxvt's Alt: ESC before the sequence
+    {"\x1B[1;2A", {Key::Up + Key::ShiftRaise}},
+    {"\x1B[1;2B", {Key::Down + Key::ShiftRaise}},
+    {"\x1B[1;5C", {Key::Right + Key::CtrlRaise}},
+    {"\x1B[1;3D", {Key::Left + Key::AltRaise}},
+    {"\x1B[1;4A", {Key::Up + Key::AltRaise}},  // Alt+Shift: Alt wins
+    {"\x1B[1;6A", {Key::Up + Key::ShiftRaise}},  // Ctrl+Shift: Shift wins
+    {"\x1B[a", {Key::Up + Key::ShiftRaise}},
+    {"\x1B[d", {Key::Left + Key::ShiftRaise}},
+    {"\x1BOa", {Key::Up + Key::CtrlRaise}},
+    {"\x1B\x1B[A", {Key::Up + Key::AltRaise}},  // rxvt's Alt: ESC before the sequence
     {"\x1B[H", {Key::Home}},
     {"\x1BOH", {Key::Home}},
     {"\x1B[1~", {Key::Home}},
@@ -96,19 +97,19 @@ const SequenceCase kCommonCases[] = {
     {"\x1BOF", {Key::End}},
     {"\x1B[4~", {Key::End}},
     {"\x1B[8~", {Key::End}},
-    {"\x1B[1;2H", {Key::Home + 100}},
-    {"\x1B[7$", {Key::Home + 100}},
-    {"\x1B[8^", {Key::End + 120}},
+    {"\x1B[1;2H", {Key::Home + Key::ShiftRaise}},
+    {"\x1B[7$", {Key::Home + Key::ShiftRaise}},
+    {"\x1B[8^", {Key::End + Key::CtrlRaise}},
     {"\x1B[5~", {Key::PgUp}},
     {"\x1B[6~", {Key::PgDn}},
-    {"\x1B[5;2~", {Key::PgUp + 100}},
-    {"\x1B[6$", {Key::PgDn + 100}},
-    {"\x1B[5^", {Key::PgUp + 120}},
+    {"\x1B[5;2~", {Key::PgUp + Key::ShiftRaise}},
+    {"\x1B[6$", {Key::PgDn + Key::ShiftRaise}},
+    {"\x1B[5^", {Key::PgUp + Key::CtrlRaise}},
     {"\x1B[2~", {Key::Ins}},
     {"\x1B[3~", {Key::Del}},
-    {"\x1B[3;2~", {Key::Del + 100}},
-    {"\x1B[2$", {Key::Ins + 100}},
-    {"\x1B[Z", {256 + 0x0F}},
+    {"\x1B[3;2~", {Key::Del + Key::ShiftRaise}},
+    {"\x1B[2$", {Key::Ins + Key::ShiftRaise}},
+    {"\x1B[Z", {Key::ShiftTab}},
     // Keypad in application mode.
     {"\x1BOM", {Key::Enter}},
     {"\x1BOq\x1BOk", {'1', '+'}},
@@ -165,7 +166,7 @@ const SequenceCase kCommonCases[] = {
 TEST(KeyDecoder, EveryFamilyReadsTheSharedSequencesAlike) {
   for (Family family : kFamilies)
     for (const SequenceCase& c : kCommonCases)
-      EXPECT_EQ(DecodeAll(family, c.bytes), c.keys) << Name(family) << ": " << Printable(c.bytes);
+      EXPECT_EQ(KeyNames(DecodeAll(family, c.bytes)), KeyNames(c.keys)) << Name(family) << ": " << Printable(c.bytes);
 }
 
 TEST(KeyDecoder, CsiTwentyThreeAndFourDependOnTheFamily) {
@@ -175,13 +176,13 @@ TEST(KeyDecoder, CsiTwentyThreeAndFourDependOnTheFamily) {
     int key;
   };
   const Case cases[] = {
-      {Family::Xterm, "\x1B[23~", 256 + 0x85}, {Family::Xterm, "\x1B[24~", 256 + 0x86},
-      {Family::Tmux, "\x1B[23~", 256 + 0x85},  {Family::Rxvt, "\x1B[23~", Key::ShiftF1},
+      {Family::Xterm, "\x1B[23~", Key::F11}, {Family::Xterm, "\x1B[24~", Key::F12},
+      {Family::Tmux, "\x1B[23~", Key::F11},  {Family::Rxvt, "\x1B[23~", Key::ShiftF1},
       {Family::Rxvt, "\x1B[24~", Key::ShiftF2}, {Family::LinuxConsole, "\x1B[23~", Key::ShiftF1},
       {Family::LinuxConsole, "\x1B[24~", Key::ShiftF2},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DecodeAll(c.family, c.bytes), std::vector<int>{c.key}) << Name(c.family) << ": " << Printable(c.bytes);
+    EXPECT_EQ(KeyNames(DecodeAll(c.family, c.bytes)), KeyName(c.key)) << Name(c.family) << ": " << Printable(c.bytes);
 }
 
 TEST(KeyDecoder, FamilyComesFromTerm) {
@@ -215,7 +216,7 @@ TEST(KeyDecoder, ASequenceInPiecesWithinTheTimeoutIsOneKey) {
   decoder.Feed("[1;", 30);
   EXPECT_FALSE(decoder.NextKey(70));  // the clock runs from the last byte
   decoder.Feed("2B", 75);
-  EXPECT_EQ(decoder.NextKey(75), 436);
+  EXPECT_EQ(decoder.NextKey(75), Key::Down + Key::ShiftRaise);
   EXPECT_FALSE(decoder.NextKey(1000));
 }
 
@@ -238,7 +239,7 @@ TEST(KeyDecoder, UnfinishedSequencesAreDecidedAtTheTimeout) {
     std::vector<int> early;
     while (auto key = decoder.NextKey(49)) early.push_back(*key);
     while (auto key = decoder.NextKey(50)) early.push_back(*key);
-    EXPECT_EQ(early, c.keys) << Printable(c.bytes);
+    EXPECT_EQ(KeyNames(early), KeyNames(c.keys)) << Printable(c.bytes);
     EXPECT_FALSE(decoder.HasPendingBytes()) << Printable(c.bytes);
   }
 }
