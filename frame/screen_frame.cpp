@@ -45,12 +45,6 @@ void ShowStatus(const std::string& text) {
   PutCentred(StatusRow, attr, text);
 }
 
-void WaitEnter() {
-  do {
-    WaitKey();
-  } while (LastKey() != Key::Enter);
-}
-
 void AskYesNo() {
   for (;;) {
     WaitKey();

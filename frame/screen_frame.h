@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "textui/keyboard.h"  // WaitEnter
+
 extern bool GlowEnabled;
 // When the glow takes its next step, on the host's monotonic clock (ms); unset
 // while the glow is off, set a step's time ahead when it comes on.
@@ -26,7 +28,6 @@ inline constexpr int StatusRow = 21;
 void ResetFrame();
 void ShowBar(bool atTop, const std::string& text);
 void ShowStatus(const std::string& text);
-void WaitEnter();
 void AskYesNo();
 void FadePause();
 // The idle procedure: the next glow step once its time has come.

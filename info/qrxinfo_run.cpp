@@ -23,14 +23,8 @@ const char* const kFarewell = "\xFE QRX 1993 [ZV Division] - Thanks for your tim
 
 }  // namespace
 
-void WaitForEnterKey() {
-  do {
-    WaitKey();
-  } while (LastKey() != 13);
-}
-
-void TypeCentredLine(bool centre, int column, int row, std::uint8_t colour, const std::string& text) {
-  const int start = centre ? column + (ScreenColumns - static_cast<int>(text.size())) / 2 : column;
+void TypeCentredLine(int row, std::uint8_t colour, const std::string& text) {
+  const int start = 1 + (ScreenColumns - static_cast<int>(text.size())) / 2;
   MoveCursor(start, row);
   ConsoleAttr = colour;
   BlockCursor();
@@ -54,15 +48,15 @@ void ShowAssociationScreen() {
     ForceMonochrome(true);
     for (int line = 1; line <= PlainInfoLineCount; ++line) PutScrolledLine(PlainInfoLine(line));
   }
-  WaitForEnterKey();
+  WaitEnter();
 }
 
 void ShowSitesScreen() {
   ClearScreen(kWhite, ' ');
   DrawPlainBox(2, 2, 78, 4, kWhiteOnRed, 1);
   DrawPlainBox(2, 21, 78, 23, kWhiteOnRed, 1);
-  for (const TypedLine& line : SitesPageLines()) TypeCentredLine(true, 1, line.row, line.colour, std::string(line.text));
-  WaitForEnterKey();
+  for (const TypedLine& line : SitesPageLines()) TypeCentredLine(line.row, line.colour, std::string(line.text));
+  WaitEnter();
 }
 
 int RunQrxInfo() {

@@ -12,16 +12,14 @@ inline constexpr const char* QrxInfoVersionLine = "KALOR 1.02";
 int RunQrxInfo();
 
 // The first page: the picture on colour displays, else the plain page written as
-// console lines from the cursor's row. Ends with WaitForEnterKey.
+// console lines from the cursor's row. Ends on Enter.
 void ShowAssociationScreen();
-// The second page with its typed lines. Ends with WaitForEnterKey.
+// The second page with its typed lines. Ends on Enter.
 void ShowSitesScreen();
-// Types text one character at a time at (column, row) in colour, the start column
-// moved by (80 - length) div 2 when centred, with a click of the speaker per
-// character and the block cursor while typing.
-void TypeCentredLine(bool centre, int column, int row, std::uint8_t colour, const std::string& text);
-// Reads keys until Enter (character 13); no idle work.
-void WaitForEnterKey();
+// Types text one character at a time on row in colour, from column
+// 1 + (80 - length) div 2, with a click of the speaker per character and the
+// block cursor while typing.
+void TypeCentredLine(int row, std::uint8_t colour, const std::string& text);
 
 // Every global QRXINFO uses back to its state before start-up (tests start here).
 void ResetQrxInfo();

@@ -43,7 +43,7 @@ std::string DateText(std::int32_t dayNumber, DateFormat format) {
   return two(d.day) + "/" + two(d.month) + "/" + yy;
 }
 
-std::string StripDateSeparators(const std::string& dateText, DateFormat) {
+std::string StripDateSeparators(const std::string& dateText) {
   std::string out;
   for (std::size_t i = 0; i < dateText.size(); ++i)
     if (i != 2 && i != 5) out += dateText[i];

@@ -16,7 +16,7 @@ std::int32_t TodayDayNumber();
 std::int32_t YearEndDayNumber(std::int32_t dayNumber);
 std::string DateText(std::int32_t dayNumber, DateFormat format);
 // Deletes the third and sixth characters ("93/02/14" gives "930214").
-std::string StripDateSeparators(const std::string& dateText, DateFormat format);
+std::string StripDateSeparators(const std::string& dateText);
 
 // Three-letter names: index 0-6 with 0 = Sunday; index 1-12.
 extern const char* const WeekdayAbbrev[7];

@@ -239,13 +239,6 @@ void SetFieldText(const std::string& text) {
   gField.scroll = 0;
 }
 
-void SetFieldMaxLength(int maxLength) {
-  if (gField.masked) return;
-  gField.capacity = std::clamp(maxLength, 1, kLongestText);
-  gField.text = LeftChars(gField.capacity, gField.text);
-  gField.cursor = std::min(gField.cursor, static_cast<int>(gField.text.size()));
-}
-
 void SetFieldCase(FieldCase fieldCase) { gField.letterCase = fieldCase; }
 
 void SetFieldCaseLive(bool live) { gField.caseLive = live; }

@@ -41,6 +41,12 @@ void WaitKey() {
 
 void KeepResponsive() { CurrentHost().Update(); }
 
+void WaitEnter() {
+  do {
+    WaitKey();
+  } while (gLastKey != Key::Enter);
+}
+
 int LastKey() { return gLastKey; }
 
 void SetFastKeyRepeat() { CurrentHost().SetFastKeyRepeat(); }

@@ -14,6 +14,8 @@ using IdleDeadline = std::optional<std::int64_t> (*)();
 // deadline procedure it sleeps until a key or a signal.
 void SetIdleHook(IdleProcedure hook, IdleDeadline deadline = nullptr);
 void WaitKey();
+// Reads keys until Enter; the idle procedure runs meanwhile.
+void WaitEnter();
 // Brings the display up to date and acts on what the platform recorded since
 // (a terminating signal ends the run with the terminal given back, a resize
 // repaints). Long work that waits for no key calls it every so often.

@@ -77,7 +77,7 @@ TEST_F(DatesTest, DateTextsAndTheirSeparatorsStripped) {
   for (const Case& c : cases) {
     std::string text = DateText(DayNumber(c.month, c.day, c.year), c.format);
     EXPECT_EQ(text, c.text);
-    EXPECT_EQ(StripDateSeparators(text, c.format), c.stripped);
+    EXPECT_EQ(StripDateSeparators(text), c.stripped);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(FieldTest, PlainFieldCaseWithoutLiveTurnsTheTextAtTheEnd) {
   EXPECT_EQ(FieldText(), "ABC");
 }
 
-TEST_F(FieldTest, PlainFieldTakesItsWidthUnlessToldMore) {
+TEST_F(FieldTest, PlainFieldTakesItsWidthOrItsLongerStartingText) {
   InitTextField(1, 1, 4);
   host.Type("abcdef").Keys({Key::Enter});
   EditField();
@@ -158,10 +158,11 @@ TEST_F(FieldTest, PlainFieldTakesItsWidthUnlessToldMore) {
   EXPECT_EQ(host.bells, 2);
 
   InitTextField(1, 1, 4);
-  SetFieldMaxLength(255);
-  host.Type("abcdef").Keys({Key::Enter});
+  SetFieldText("abcdef");
+  host.Type("xyz").Keys({Key::Enter});
   EditField();
-  EXPECT_EQ(FieldText(), "abcdef");
+  EXPECT_EQ(FieldText(), "xyzdef");
+  EXPECT_EQ(host.bells, 2);
 }
 
 TEST_F(FieldTest, LongValueScrollsInsideThePlainFieldAndComesBackUnchanged) {

@@ -34,7 +34,6 @@ class TerminalHost final : public Host {
   // SIGTERM or SIGHUP received and not yet acted on (the caller ends by it).
   int PendingEndSignal() const;
 
-  bool OutputIsTerminal() const { return outTty_; }
   // Standard output is a file or a pipe and a write to it failed for lack of
   // room or by a device error (ENOSPC, EIO, EFBIG, EDQUOT): what the run wrote is
   // lost. A reader that went away (EPIPE) is no such failure.
