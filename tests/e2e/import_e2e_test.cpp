@@ -100,18 +100,19 @@ TEST(ImportE2e, EachBoardsUserBaseImportedSavedAndItsBulletinWritten) {
     options.files.push_back({"KALOR.DAT", kDatabase});
     options.files.push_back({"TXT/.keep", ""});
     TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E && '" + KALOR_BINARY + "' /B", options);
-    ASSERT_TRUE(tmux.WaitForText("Record: [1/1]")) << tmux.Screen();
+    // Generous waits: a sanitizer build under faketime starts slowly on a busy machine.
+    ASSERT_TRUE(tmux.WaitForText("Record: [1/1]", 15000)) << tmux.Screen();
     tmux.SendKeys({"F4"});
     ASSERT_TRUE(tmux.WaitForText("Import Birthdays - Sure? [Y/N]")) << tmux.Screen();
     tmux.SendKeys({"y"});
     const std::string done = "Imported " + std::to_string(board.imported.size()) + " Records!";
-    ASSERT_TRUE(tmux.WaitForText(done)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText(done, 15000)) << tmux.Screen();
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForTextGone(done)) << tmux.Screen();
     tmux.SendKeys({"F2"});
     ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
     tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForExit(30000)) << tmux.Screen();
     EXPECT_EQ(tmux.ExitStatus(), 0) << tmux.Screen();
 
     const std::string saved = SessionFile(tmux, "KALOR.DAT");
