@@ -149,6 +149,29 @@ TEST(FaultsE2e, AFileSizeLimitOnTheEditorsSaveIsError101) {
   shell.ExpectTerminalWorks();
 }
 
+// KALOR.DAT linked into a shared folder: the editor's save replaces the file the
+// link points to, with its mode, and the link stays a link.
+TEST(FaultsE2e, SavingThroughASymbolicLinkKeepsTheLink) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  ASSERT_EQ(shell.Run("mkdir shared && mv KALOR.DAT shared/kalor.dat && chmod 640 shared/kalor.dat && "
+                      "ln -s shared/kalor.dat KALOR.DAT"),
+            0);
+  shell.Start("clear; kalor /E");
+  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"F2"});
+  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Records? [Y/N]")) << shell.Tmux().Screen();
+  shell.Tmux().SendKeys({"y"});
+  EXPECT_EQ(shell.Status(), 0) << shell.Tmux().Screen();
+  EXPECT_TRUE(fs::is_symlink(shell.Tmux().PathOf("KALOR.DAT")));
+  EXPECT_EQ(shell.Read("shared/kalor.dat"), kDatabase);
+  EXPECT_EQ(fs::status(shell.Tmux().PathOf("shared/kalor.dat")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(shell.Tmux().PathOf("shared")), fs::directory_iterator()), 1);
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
 // Started with standard input closed (as some service managers do): every mode
 // that waits for a key finds a keyboard that has ended, instead of waiting for
 // ever on whatever took descriptor 0.
