@@ -23,15 +23,6 @@ constexpr StoredField kStoredFields[] = {
 
 void ResetConfig() {
   for (const StoredField& f : kStoredFields) TheConfig.*f.field = f.defaultValue;
-  TheConfig.BulletinName = "KALOR";
-  TheConfig.ReminderBoxAttr = 0x19;
-  TheConfig.ReminderTextAttr = 0x1F;
-  TheConfig.ReminderFrameStyle = 1;
-  TheConfig.ReminderHeadAttr = 0x4E;
-  TheConfig.BulletinTitleColour = {14, 2};
-  TheConfig.BulletinFrameColour = {9, 1};
-  TheConfig.BulletinTextColour = {15, 1};
-  TheConfig.BulletinHeadColour = {14, 4};
 }
 
 std::string ClampReminderDays(const std::string& days) {

@@ -12,24 +12,25 @@ struct Config {
   std::string MessagePath;
   std::string ReminderDays;  // text, kept as typed ("07" stays "07"), 3..10
   std::string BbsType;       // one of BbsTypeNames (config/bbs_types.h), or as written
-  std::string BulletinName;  // always "KALOR"; not stored
 
-  // Display constants, set by every LoadConfig.
-  std::uint8_t ReminderBoxAttr;
-  std::uint8_t ReminderTextAttr;
-  int ReminderFrameStyle;
-  std::uint8_t ReminderHeadAttr;
+  // Display constants, never stored and never changed.
+  static constexpr const char* BulletinName = "KALOR";
+  static constexpr std::uint8_t ReminderBoxAttr = 0x19;
+  static constexpr std::uint8_t ReminderTextAttr = 0x1F;
+  static constexpr int ReminderFrameStyle = 1;
+  static constexpr std::uint8_t ReminderHeadAttr = 0x4E;
   struct ColourPair {
     int foreground, background;
   };
-  ColourPair BulletinTitleColour, BulletinFrameColour, BulletinTextColour, BulletinHeadColour;
+  static constexpr ColourPair BulletinTitleColour{14, 2}, BulletinFrameColour{9, 1}, BulletinTextColour{15, 1},
+      BulletinHeadColour{14, 4};
 };
 
 extern Config TheConfig;
 
 inline constexpr const char* ConfigFileName = "KALOR.CFG";
 
-// Defaults and display constants (the state before the first LoadConfig).
+// The defaults (the state before the first LoadConfig).
 void ResetConfig();
 // Defaults, then KALOR.CFG when it exists; ReminderDays clamped to 3..10.
 // False when there is no KALOR.CFG (the defaults stand).

@@ -141,8 +141,7 @@ void RunConfigSetup() {
       case Key::ShiftF2:
       case Key::Esc:
         ShowStatus("Save Updated Configuration? [Y/N]");
-        AskYesNo();
-        if (LastAnswer) SaveConfig();
+        if (AskYesNo()) SaveConfig();
         done = true;
         break;
       case Key::Up:

@@ -187,8 +187,8 @@ void ScanBoardUserBase() {
     ++imported;
     const int i = ++Events.Count;
     Events.Date[i] = caller.date;
-    Events.Name[i] = PadRight(name, 30);
-    Events.ScreenName[i] = std::string(8, ' ');
+    Events.Name[i] = PadRight(name, NameWidth);
+    Events.ScreenName[i] = std::string(ScreenNameWidth, ' ');
     Events.Type[i] = BirthdayEvent;
   }
   users.Close();
@@ -247,8 +247,8 @@ void ScanUserBase() {
     ++imported;
     const int i = ++Events.Count;
     Events.Date[i] = date;
-    Events.Name[i] = PadRight(name, 30);
-    Events.ScreenName[i] = std::string(8, ' ');
+    Events.Name[i] = PadRight(name, NameWidth);
+    Events.ScreenName[i] = std::string(ScreenNameWidth, ' ');
     Events.Type[i] = BirthdayEvent;
   }
   users.Close();
@@ -277,7 +277,6 @@ std::string BirthDateOfCaller(const std::string& bbsType, const std::uint8_t* fi
 
 void ImportBirthdays() {
   ShowStatus("Import Birthdays - Sure? [Y/N]");
-  AskYesNo();
-  if (LastAnswer) ScanUserBase();
+  if (AskYesNo()) ScanUserBase();
   ShowStatus(IdleStatusText);
 }

@@ -39,14 +39,14 @@ constexpr DefaultEvent DefaultEvents[DefaultEventCount] = {
     {"760107", "Quillon Brask", "", BirthdayEvent},
 };
 
-void InitialiseEvents() {
-  if (LastAnswer) {
+void InitialiseEvents(bool install) {
+  if (install) {
     // The defaults pass through KALOR.TMP and the ordinary loading rules, just
     // as a saved database would.
     OutputFile scratch;
     scratch.Create(EventScratchFileName);
     for (const DefaultEvent& e : DefaultEvents)
-      scratch.WriteLine(e.date + PadRight(e.name, 30) + PadRight(e.screenName, 8) + IntText(e.type));
+      scratch.WriteLine(e.date + PadRight(e.name, NameWidth) + PadRight(e.screenName, ScreenNameWidth) + IntText(e.type));
     scratch.Close();
     TextReader reader = TextReader::Open(EventScratchFileName);
     LoadEvents(reader);

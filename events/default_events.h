@@ -13,7 +13,7 @@ struct DefaultEvent {
 inline constexpr int DefaultEventCount = 28;
 extern const DefaultEvent DefaultEvents[DefaultEventCount];
 
-// Only when LastAnswer is true: writes the defaults to KALOR.TMP, loads the table
+// Only when install is true: writes the defaults to KALOR.TMP, loads the table
 // from it, says "DataBase Initialized!", shows the first page and waits for a
 // key. In either case the status row gets the idle text back.
-void InitialiseEvents();
+void InitialiseEvents(bool install);

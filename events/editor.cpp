@@ -22,7 +22,6 @@ bool gExitRequested = false;
 // The editor's screen while the help or an event screen covers it.
 SavedScreen gCoveredScreen;
 
-constexpr int kNameWidth = 30, kScreenNameWidth = 8, kDateWidth = 6;
 constexpr std::uint8_t kRecordLineAttr = 0x1D;
 
 int CurrentRecord() { return TopRecord + PageRow - 1; }
@@ -57,14 +56,14 @@ EventType TypedType(const std::string& text) {
 // The four fields of record i at a screen row, in order; with paint, each
 // finished field is painted in the highlight.
 void AskRecordFields(int i, int row, bool paint) {
-  Events.Date[i] = PadRight(AskField(kDateStatus, 8, row, kDateMask, Events.Date[i]), kDateWidth);
+  Events.Date[i] = PadRight(AskField(kDateStatus, 8, row, kDateMask, Events.Date[i]), DateWidth);
   if (paint) PaintAttr(8, row, 16, row, PageCursorAttr);
-  Events.Name[i] = PadRight(AskField(kNameStatus, 20, row, std::string(kNameWidth, '*'), Events.Name[i]), kNameWidth);
+  Events.Name[i] = PadRight(AskField(kNameStatus, 20, row, std::string(NameWidth, '*'), Events.Name[i]), NameWidth);
   if (paint) PaintAttr(20, row, 49, row, PageCursorAttr);
   Events.Type[i] = TypedType(AskField(kTypeStatus, 56, row, kTypeMask, IntText(Events.Type[i])));
   if (paint) PaintAttr(56, row, 56, row, PageCursorAttr);
   Events.ScreenName[i] =
-      PadRight(AskField(kScreenStatus, 65, row, kScreenNameMask, Events.ScreenName[i]), kScreenNameWidth);
+      PadRight(AskField(kScreenStatus, 65, row, kScreenNameMask, Events.ScreenName[i]), ScreenNameWidth);
   if (paint) PaintAttr(65, row, 73, row, PageCursorAttr);
 }
 
@@ -80,8 +79,8 @@ void EditCurrentRecord() {
 
 // The page state that puts the cursor on the last record (the last page, its last row).
 void ShowLastRecord() {
-  if (Events.Count > 10) {
-    TopRecord = static_cast<std::uint16_t>(Events.Count - 10);
+  if (Events.Count >= PageRows) {
+    TopRecord = static_cast<std::uint16_t>(Events.Count - PageStep);
     PageRow = PageRows;
   } else {
     TopRecord = 1;
@@ -99,18 +98,18 @@ void AddRecord() {
   // The page is hidden and the last records shown again, with the new record's
   // row below them.
   PaintAttr(7, FirstPageScreenRow, 73, FirstPageScreenRow + PageRows - 1, PageHiddenAttr);
-  const int first = Events.Count > 10 ? Events.Count - 9 : 1;
+  const int first = Events.Count >= PageRows ? Events.Count - (PageRows - 2) : 1;
   int row = FirstPageScreenRow;
   for (int i = first; i <= Events.Count; ++i) PutEventRow(i, row++);
 
   // The new record's fields all start empty (the type too, not with a number).
   const int i = Events.Count + 1;
-  Events.Date[i] = PadRight(AskField(kDateStatus, 8, row, kDateMask, ""), kDateWidth);
-  Events.Name[i] = PadRight(AskField(kNameStatus, 20, row, std::string(kNameWidth, '*'), ""), kNameWidth);
+  Events.Date[i] = PadRight(AskField(kDateStatus, 8, row, kDateMask, ""), DateWidth);
+  Events.Name[i] = PadRight(AskField(kNameStatus, 20, row, std::string(NameWidth, '*'), ""), NameWidth);
   Events.Type[i] = TypedType(AskField(kTypeStatus, 56, row, kTypeMask, ""));
-  Events.ScreenName[i] = PadRight(AskField(kScreenStatus, 65, row, kScreenNameMask, ""), kScreenNameWidth);
+  Events.ScreenName[i] = PadRight(AskField(kScreenStatus, 65, row, kScreenNameMask, ""), ScreenNameWidth);
   // A record left without a date is dropped, whatever the other fields hold.
-  if (Events.Date[i] != std::string(kDateWidth, ' ')) {
+  if (Events.Date[i] != std::string(DateWidth, ' ')) {
     ++Events.Count;
     ShowLastRecord();
   }
@@ -125,8 +124,7 @@ void DeleteCurrentRecord() {
     WaitEnter();
   } else {
     ShowStatus("Delete Current Entry - Are You Sure? [Y/N]");
-    AskYesNo();
-    if (LastAnswer) {
+    if (AskYesNo()) {
       for (int i = CurrentRecord(); i < Events.Count; ++i) {
         Events.Date[i] = Events.Date[i + 1];
         Events.Name[i] = Events.Name[i + 1];
@@ -215,11 +213,11 @@ void MoveUp() {
 
 void MoveDown() {
   if (Events.Count == 0) return;
-  const int lastRow = Events.Count > 10 ? PageRows : Events.Count;
+  const int lastRow = Events.Count >= PageRows ? PageRows : Events.Count;
   if (PageRow != lastRow) {
     PaintPageRow(PageTextAttr);
     ++PageRow;
-  } else if (Events.Count > 10 && TopRecord != Events.Count - 10) {
+  } else if (Events.Count >= PageRows && TopRecord != Events.Count - PageStep) {
     ++TopRecord;
     DrawEventsPage();
   }
@@ -230,8 +228,8 @@ void PageUp() {
   PaintPageRow(PageHiddenAttr);
   if (PageRow != 1)
     PageRow = 1;
-  else if (TopRecord > 10)
-    TopRecord -= 10;
+  else if (TopRecord > PageStep)
+    TopRecord -= PageStep;
   else
     TopRecord = 1;
   DrawEventsPage();
@@ -240,13 +238,13 @@ void PageUp() {
 void PageDown() {
   if (Events.Count == 0) return;
   PaintPageRow(PageHiddenAttr);
-  if (Events.Count > 10) {
+  if (Events.Count >= PageRows) {
     if (PageRow != PageRows)
       PageRow = PageRows;
-    else if (TopRecord + 21 < Events.Count)
-      TopRecord += 10;
+    else if (TopRecord + PageStep + PageRows < Events.Count)
+      TopRecord += PageStep;
     else
-      TopRecord = static_cast<std::uint16_t>(Events.Count - 10);
+      TopRecord = static_cast<std::uint16_t>(Events.Count - PageStep);
   } else {
     PageRow = Events.Count;
   }
@@ -271,8 +269,7 @@ void RequestExit() { gExitRequested = true; }
 
 void AskAndInitialise() {
   ShowStatus("Initialize DataBase, Sure? [Y/N]");
-  AskYesNo();
-  InitialiseEvents();
+  InitialiseEvents(AskYesNo());
 }
 
 // The editor's keys; every other key is ignored.
@@ -346,8 +343,7 @@ void RunDatabaseEditor() {
   if (!TextReader::TryOpen(EventFileName, reader)) {
     ShowStatus("KALOR.DAT Error, Press [CR] to Initialize DataBase!");
     WaitEnter();
-    LastAnswer = true;
-    InitialiseEvents();
+    InitialiseEvents(true);
   } else {
     ShowStatus("Please Wait!  Loading KALOR... ");
     LoadEvents(reader);
@@ -363,8 +359,7 @@ void RunDatabaseEditor() {
   GlowEnabled = true;
   EditEvents();
   ShowStatus("Save Updated Records? [Y/N]");
-  AskYesNo();
-  if (LastAnswer) {
+  if (AskYesNo()) {
     ShowStatus("Sorting/Saving Records... Please Wait!");
     SaveEvents();
   }

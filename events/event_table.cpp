@@ -10,8 +10,6 @@ EventTable Events;
 
 namespace {
 
-constexpr int DateWidth = 6, NameWidth = 30, ScreenNameWidth = 8;
-
 // The type field: an optional sign and at least one digit. Only the low 8 bits
 // are kept, so the value is reduced as it is read and no length overflows it
 // ("-1" gives 255, "257" gives 1).

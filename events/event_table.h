@@ -13,6 +13,8 @@ using EventType = std::uint8_t;
 inline constexpr EventType BirthdayEvent = 1, HolidayEvent = 2, SelfDefinedEvent = 3;
 
 inline constexpr int MaxEvents = 1000;
+// A record's fixed widths in KALOR.DAT and on screen: YYMMDD date, name, screen name.
+inline constexpr int DateWidth = 6, NameWidth = 30, ScreenNameWidth = 8;
 
 // Records are numbered 1..Count; index 0 of each array is unused.
 struct EventTable {

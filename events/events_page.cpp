@@ -45,11 +45,11 @@ void PutEventRow(int record, int screenRow) {
 
 void DrawEventsPage() {
   int last;
-  if (Events.Count <= 10) {
+  if (Events.Count < PageRows) {
     FillArea(kRowLeft, FirstPageScreenRow, kRowRight, FirstPageScreenRow + PageRows - 1, PageHiddenAttr, ' ');
     last = Events.Count;
   } else {
-    last = TopRecord + 10;
+    last = TopRecord + PageStep;
   }
   int screenRow = FirstPageScreenRow;
   for (int i = TopRecord; i <= last && i >= 1 && i <= MaxEvents; ++i) PutEventRow(i, screenRow++);

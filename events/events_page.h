@@ -10,6 +10,9 @@ extern std::uint16_t TopRecord;
 extern std::uint16_t PageRow;
 
 inline constexpr int PageRows = 11;
+// PgUp and PgDn move the page by this, keeping one row in view; the last
+// record's page starts this many records before it.
+inline constexpr int PageStep = PageRows - 1;
 inline constexpr int FirstPageScreenRow = 8;  // page row r is screen row r + 7
 
 inline constexpr std::uint8_t PageTextAttr = 0x1F;    // white on blue

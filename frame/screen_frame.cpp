@@ -45,13 +45,13 @@ void ShowStatus(const std::string& text) {
   PutCentred(StatusRow, attr, text);
 }
 
-void AskYesNo() {
+bool AskYesNo() {
   for (;;) {
     WaitKey();
     int k = LastKey();
     if (k == 'Y' || k == 'y' || k == 'N' || k == 'n') {
       LastAnswer = (k == 'Y' || k == 'y');
-      return;
+      return LastAnswer;
     }
   }
 }

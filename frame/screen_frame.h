@@ -12,7 +12,7 @@ extern bool GlowEnabled;
 // while the glow is off, set a step's time ahead when it comes on.
 extern std::optional<std::int64_t> GlowDueMs;
 extern std::uint8_t GlowStep;   // 1..20, position in GlowColours
-extern bool LastAnswer;         // result of the last AskYesNo
+extern bool LastAnswer;         // the answer AskYesNo last returned
 
 // Index 1..20 (entry 0 unused).
 extern const std::uint8_t GlowColours[21];
@@ -28,7 +28,8 @@ inline constexpr int StatusRow = 21;
 void ResetFrame();
 void ShowBar(bool atTop, const std::string& text);
 void ShowStatus(const std::string& text);
-void AskYesNo();
+// Reads keys until Y or N (either case): true for Y. LastAnswer keeps it too.
+bool AskYesNo();
 void FadePause();
 // The idle procedure: the next glow step once its time has come.
 void StatusGlow();

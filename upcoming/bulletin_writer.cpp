@@ -83,7 +83,7 @@ struct RowCells {
   std::string date, name, type, days;
 };
 RowCells CellsOf(const UpcomingRow& row) {
-  return {DateCell(Events, row) + " ", NameSafeFor(Board(), PadRight(Events.Name[row.event], 30)) + " ",
+  return {DateCell(Events, row) + " ", NameSafeFor(Board(), PadRight(Events.Name[row.event], NameWidth)) + " ",
           PadRight(TypeText(Events, row) + " ", 20), DaysCell(row)};
 }
 
@@ -110,7 +110,7 @@ void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
   // ANSI file homes it itself and the title stands on rows 1-2 everywhere.
   ans.Write(std::string(1, Esc) + "[2J" + AnsiCursor(1, 1));
   asc.Write(std::string(1, Esc) + "[2J");
-  ans.Write(Colour(TheConfig.BulletinTitleColour) + PadCentre(kTitle, 80) + PadCentre(kNotice, 80));
+  ans.Write(Colour(Config::BulletinTitleColour) + PadCentre(kTitle, 80) + PadCentre(kNotice, 80));
   asc.WriteLine(PadCentre(kPlainTitle, 80) + PadCentre(kNotice, 80));
   ans.WriteLine(AnsiCursor(1, 4) + AnsiColour(11, 0) + DateLine());
   asc.WriteLine(DateLine());
@@ -122,8 +122,8 @@ void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
   ans.Write(AnsiColour(14, 0) + AnsiCursor(1, 6) + heading);
   asc.WriteLine(heading);
 
-  const std::string frame = Colour(TheConfig.BulletinFrameColour);
-  const std::string caption = Colour(TheConfig.BulletinHeadColour);
+  const std::string frame = Colour(Config::BulletinFrameColour);
+  const std::string caption = Colour(Config::BulletinHeadColour);
   ans.Write(AnsiColour(0, 0) + AnsiCursor(3, 8));
   std::string plainHead = "   ";
   for (const HeadPiece& piece : kHead) {
@@ -135,7 +135,7 @@ void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
   for (int r = 0; r < list.count; ++r) {
     const UpcomingRow& row = list.rows[r];
     const RowCells cells = CellsOf(row);
-    const Config::ColourPair& textColour = TheConfig.BulletinTextColour;
+    const Config::ColourPair& textColour = Config::BulletinTextColour;
     // A row of today's event blinks: its background is raised by 8.
     const std::string text = AnsiColour(textColour.foreground, textColour.background + (row.days == 0 ? 8 : 0));
     ans.Write(AnsiCursor(3, r + 9) + frame + kColumn + text + cells.date + frame + kColumn + text + cells.name +
@@ -193,7 +193,7 @@ std::string AnsiColour(int foreground, int background) {
 
 void WriteBulletins() {
   PutScrolledLine(SquareLine(" Creating ANS/ASC Files..."));
-  const std::string base = TheConfig.TextFilesPath + TheConfig.BulletinName;
+  const std::string base = TheConfig.TextFilesPath + Config::BulletinName;
   OutputFile ans, asc;
   ans.Create(base + ".ANS");
   asc.Create(base + ".ASC");

@@ -41,19 +41,19 @@ void ShowReminder() {
   }
   const int bottom = top + n + 1;
 
-  const std::uint8_t boxAttr = TheConfig.ReminderBoxAttr;
-  const int style = TheConfig.ReminderFrameStyle;
+  const std::uint8_t boxAttr = Config::ReminderBoxAttr;
+  const int style = Config::ReminderFrameStyle;
   DrawPlainBox(2, top, 77, bottom, boxAttr, style);
-  PutHighlighted(3, top, TheConfig.ReminderHeadAttr, boxAttr, kHeadLeft);
-  PutHighlighted(47, top, TheConfig.ReminderHeadAttr, boxAttr, kHeadRight);
+  PutHighlighted(3, top, Config::ReminderHeadAttr, boxAttr, kHeadLeft);
+  PutHighlighted(47, top, Config::ReminderHeadAttr, boxAttr, kHeadRight);
   for (int column : kDividers) DrawVerticalLine(column, top, bottom, boxAttr, style);
 
   for (int r = 1; r <= n; ++r) {
     const UpcomingRow& row = list.rows[r - 1];
     // Today's rows blink.
-    const std::uint8_t attr = TheConfig.ReminderTextAttr | (row.days == 0 ? 0x80 : 0x00);
+    const std::uint8_t attr = Config::ReminderTextAttr | (row.days == 0 ? 0x80 : 0x00);
     PutText(4, top + r, attr, DateCell(Events, row));
-    PutText(13, top + r, attr, PadRight(Events.Name[row.event], 30));
+    PutText(13, top + r, attr, PadRight(Events.Name[row.event], NameWidth));
     const std::string type = TypeText(Events, row);
     if (!type.empty()) PutText(46, top + r, attr, type);
     PutText(68, top + r, attr, DaysCell(row));

@@ -23,7 +23,7 @@ TEST_F(ConfigTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(TheConfig.MessagePath, "G:\\RA\\");
   EXPECT_EQ(TheConfig.ReminderDays, "3");
   EXPECT_EQ(TheConfig.BbsType, "RA");
-  EXPECT_EQ(TheConfig.BulletinName, "KALOR");
+  EXPECT_STREQ(Config::BulletinName, "KALOR");
 }
 
 TEST_F(ConfigTest, ReminderDaysAreClampedButKeptAsTyped) {
@@ -66,15 +66,15 @@ TEST_F(ConfigTest, ShortLongAndOddFiles) {
 TEST_F(ConfigTest, DisplayConstantsNeverChange) {
   dir.Write("KALOR.CFG", "A\r\nB\r\nC\r\nD\r\n9\r\nRA\r\n");
   LoadConfig();
-  EXPECT_EQ(TheConfig.ReminderBoxAttr, 0x19);
-  EXPECT_EQ(TheConfig.ReminderTextAttr, 0x1F);
-  EXPECT_EQ(TheConfig.ReminderFrameStyle, 1);
-  EXPECT_EQ(TheConfig.ReminderHeadAttr, 0x4E);
-  EXPECT_EQ(TheConfig.BulletinTitleColour.foreground, 14);
-  EXPECT_EQ(TheConfig.BulletinTitleColour.background, 2);
-  EXPECT_EQ(TheConfig.BulletinFrameColour.foreground, 9);
-  EXPECT_EQ(TheConfig.BulletinTextColour.background, 1);
-  EXPECT_EQ(TheConfig.BulletinHeadColour.background, 4);
+  EXPECT_EQ(Config::ReminderBoxAttr, 0x19);
+  EXPECT_EQ(Config::ReminderTextAttr, 0x1F);
+  EXPECT_EQ(Config::ReminderFrameStyle, 1);
+  EXPECT_EQ(Config::ReminderHeadAttr, 0x4E);
+  EXPECT_EQ(Config::BulletinTitleColour.foreground, 14);
+  EXPECT_EQ(Config::BulletinTitleColour.background, 2);
+  EXPECT_EQ(Config::BulletinFrameColour.foreground, 9);
+  EXPECT_EQ(Config::BulletinTextColour.background, 1);
+  EXPECT_EQ(Config::BulletinHeadColour.background, 4);
 }
 
 TEST_F(ConfigTest, SaveThenLoadGivesBackTheSixValues) {
@@ -96,7 +96,7 @@ TEST_F(ConfigTest, SaveThenLoadGivesBackTheSixValues) {
   EXPECT_EQ(TheConfig.MessagePath, saved.MessagePath);
   EXPECT_EQ(TheConfig.ReminderDays, "07");
   EXPECT_EQ(TheConfig.BbsType, "SBBS");
-  EXPECT_EQ(TheConfig.BulletinName, "KALOR");
+  EXPECT_STREQ(Config::BulletinName, "KALOR");
 }
 
 TEST_F(ConfigTest, UnreadableFileEndsTheRunWithItsNumber) {

@@ -13,9 +13,8 @@ class DefaultEventsTest : public EditorTest {};
 TEST_F(DefaultEventsTest, InstallsTheDefaultsThroughTheScratchFile) {
   FillEvents(40);
   DrawEventsBox();
-  LastAnswer = true;
   host.Idle(1).Keys({'q'});
-  InitialiseEvents();
+  InitialiseEvents(true);
   EXPECT_TRUE(host.ScriptDone()) << "one key after the message";
   EXPECT_EQ(folder.Read("KALOR.TMP"), DefaultEventsFile());
   EXPECT_FALSE(folder.Exists("KALOR.DAT")) << "KALOR.DAT is written only by a save";
@@ -33,9 +32,8 @@ TEST_F(DefaultEventsTest, InstallsTheDefaultsThroughTheScratchFile) {
 }
 
 TEST_F(DefaultEventsTest, SavingTheDefaultsWritesExactlyTheirLines) {
-  LastAnswer = true;
   host.Keys({' '});
-  InitialiseEvents();
+  InitialiseEvents(true);
   SaveEvents();
   EXPECT_EQ(folder.Read("KALOR.DAT"), DefaultEventsFile()) << "already in order: entries 9 and 10 stay as they are";
 }
@@ -43,8 +41,7 @@ TEST_F(DefaultEventsTest, SavingTheDefaultsWritesExactlyTheirLines) {
 TEST_F(DefaultEventsTest, NoAnswerChangesNothing) {
   FillEvents(3);
   ShowStatus("Initialize DataBase, Sure? [Y/N]");
-  LastAnswer = false;
-  InitialiseEvents();
+  InitialiseEvents(false);
   EXPECT_EQ(Events.Count, 3);
   EXPECT_FALSE(folder.Exists("KALOR.TMP"));
   EXPECT_TRUE(host.ScriptDone());
@@ -55,9 +52,8 @@ TEST_F(DefaultEventsTest, TheHeaderKeepsItsColoursWhenNoRowWasHighlighted) {
   ClearScreen(0x00, ' ');
   DrawEventsBox();
   const std::string header = RowAttrs(7, 1, 80);
-  LastAnswer = true;
   host.Keys({' '});
-  InitialiseEvents();
+  InitialiseEvents(true);
   EXPECT_EQ(RowAttrs(7, 1, 80), header);
 }
 

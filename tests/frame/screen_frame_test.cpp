@@ -23,7 +23,7 @@ TEST_F(ScreenFrameTest, AskYesNoIgnoresEverythingButTheFourLetters) {
   for (const Case& c : cases) {
     host.Keys(c.keys);
     LastAnswer = !c.answer;
-    AskYesNo();
+    EXPECT_EQ(AskYesNo(), c.answer);
     EXPECT_EQ(LastAnswer, c.answer);
     EXPECT_TRUE(host.ScriptDone());
   }
