@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "config/bbs_types.h"
 #include "config/config.h"
 #include "events/birthday_import.h"
 #include "events/event_table.h"
@@ -107,10 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The packages that keep a date text are taken at their word beyond its
     // month (as far as it reads as a number); a day count gives digits.
     Check(Events.Date[i].size() == 6, "an imported birthday has a date of six characters");
-    if (layout.bbsType == std::string("QBBS")) Check(IsDigits(Events.Date[i]), "a day count gives a date YYMMDD");
+    if (layout.bbsType != std::string("RA") && layout.bbsType != std::string("SBBS"))
+      Check(IsDigits(Events.Date[i]), "a day count or a checked date gives a date YYMMDD");
     for (unsigned char c : Events.Date[i]) Check(c >= 0x20, "an imported date holds no control byte");
     Check(Events.Name[i].size() == 30, "an imported name fills its 30 columns, no more");
     for (unsigned char c : Events.Name[i]) Check(c >= 0x20, "an imported name holds no control byte");
+    // What the board would read as the start of a code never reaches a name.
+    const BbsType& board = BbsTypeOf(layout.bbsType);
+    Check(Events.Name[i].find_first_of(board.codeCharacters) == std::string::npos || !*board.codeCharacters,
+          "an imported name holds none of the board's code characters");
   }
   try {
     SaveEvents();
