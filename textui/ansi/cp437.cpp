@@ -63,26 +63,44 @@ std::optional<unsigned char> UnicodeToCp437(char32_t cp) {
   return std::nullopt;
 }
 
+Utf8Char DecodeUtf8Char(std::string_view text) {
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {Utf8Char::Kind::Character, 1, lead};
+  std::size_t extra = 0;
+  char32_t codePoint = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    codePoint = lead & 0x07;
+  } else {
+    return {Utf8Char::Kind::Malformed, 1, 0};  // a stray continuation byte or a byte UTF-8 never uses
+  }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    if (k >= text.size()) return {Utf8Char::Kind::Incomplete, 0, 0};
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if ((c & 0xC0) != 0x80) return {Utf8Char::Kind::Malformed, k, 0};
+    codePoint = (codePoint << 6) | (c & 0x3F);
+  }
+  const bool overlong = (extra == 2 && codePoint < 0x800) || (extra == 3 && codePoint < 0x10000);
+  if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
+    return {Utf8Char::Kind::Malformed, 1 + extra, 0};
+  return {Utf8Char::Kind::Character, 1 + extra, codePoint};
+}
+
 std::string Utf8ToCp437(const std::string& utf8) {
   std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char c = utf8[i];
-    char32_t cp = 0;
-    int extra = 0;
-    if (c < 0x80) { cp = c; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { ++i; continue; }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) { ok = false; break; }
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    if (!ok) { ++i; continue; }
-    i += extra + 1;
-    if (auto b = UnicodeToCp437(cp)) out += static_cast<char>(*b);
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    const Utf8Char c = DecodeUtf8Char(rest);
+    if (c.kind == Utf8Char::Kind::Incomplete) break;  // a cut-off last character
+    if (c.kind == Utf8Char::Kind::Character)
+      if (auto b = UnicodeToCp437(c.codePoint)) out += static_cast<char>(*b);
+    rest.remove_prefix(c.length);
   }
   return out;
 }

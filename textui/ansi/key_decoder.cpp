@@ -403,39 +403,15 @@ std::optional<int> KeyDecoder::KeyOfSequence(char introducer, std::string_view p
 }
 
 KeyDecoder::Parse KeyDecoder::DecodeUtf8(bool decideNow) {
-  unsigned char lead = static_cast<unsigned char>(pending_[0]);
-  std::size_t extra = 0;
-  char32_t codePoint = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    codePoint = lead & 0x07;
-  } else {
-    Drop(1);  // a stray continuation byte or a byte UTF-8 never uses
+  const Utf8Char c = DecodeUtf8Char(pending_);
+  if (c.kind == Utf8Char::Kind::Incomplete) {
+    if (!decideNow) return Parse::Incomplete;
+    pending_.clear();  // cut short and never finished
     return Parse::Done;
   }
-  for (std::size_t k = 1; k <= extra; ++k) {
-    if (k >= pending_.size()) {
-      if (!decideNow) return Parse::Incomplete;
-      pending_.clear();  // cut short and never finished
-      return Parse::Done;
-    }
-    unsigned char c = static_cast<unsigned char>(pending_[k]);
-    if ((c & 0xC0) != 0x80) {
-      Drop(k);  // malformed: the bytes so far are dropped, this one read anew
-      return Parse::Done;
-    }
-    codePoint = (codePoint << 6) | (c & 0x3F);
-  }
-  Drop(1 + extra);
-  // Overlong forms, surrogates and code points past U+10FFFF are not characters.
-  bool overlong = (extra == 2 && codePoint < 0x800) || (extra == 3 && codePoint < 0x10000);
-  if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) return Parse::Done;
+  Drop(c.length);  // a malformed start is dropped; a byte that broke it is read anew
+  if (c.kind == Utf8Char::Kind::Malformed) return Parse::Done;
+  const char32_t codePoint = c.codePoint;
   // A typed glyph of the control range (a note that is 0x0D, a house that is 0x7F)
   // would act as a control key; it is dropped like a character CP437 lacks.
   if (auto byte = UnicodeToCp437(codePoint); byte && *byte >= 0x20 && *byte != 0x7F) keys_.push_back(*byte);
