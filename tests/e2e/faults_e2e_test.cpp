@@ -49,7 +49,7 @@ class Shell {
     tmux_.WriteFile("TXT/KALOR.ASC", kOldAsc);
     // Typed before the shell's first prompt, a command line would be echoed
     // by the terminal and its output would follow the late prompt on one row.
-    tmux_.WaitForText("$ ");
+    tmux_.WaitForText("$");
   }
 
   TmuxSession& Tmux() { return tmux_; }
