@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textui/ansi/escapes.h"
+#include "textui/screen.h"
+
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr std::uint8_t kEsc = 0x1B;
-
-// ANSI colour order to PC colour numbers (ANSI 1 red is PC 4, ANSI 4 blue is PC 1).
-constexpr std::uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kColumns = ScreenColumns;
+constexpr int kRows = ScreenRows;
+constexpr std::uint8_t kEsc = Ansi::Esc;
+using Ansi::ColourOrder;
 
 }  // namespace
 
@@ -195,9 +196,9 @@ void AnsiInterpreter::ApplySgr() {
     } else if (p == 8) {
       attr_ = static_cast<std::uint8_t>((attr_ & 0xF0) | ((attr_ >> 4) & 0x07));
     } else if (p >= 30 && p <= 37) {
-      attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcColour[p - 30]);
+      attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | ColourOrder[p - 30]);
     } else if (p >= 40 && p <= 47) {
-      attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | (kPcColour[p - 40] << 4));
+      attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | (ColourOrder[p - 40] << 4));
     }
   }
 }

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "textui/ansi/cp437.h"
+#include "textui/ansi/escapes.h"
 
 namespace {
 
-// PC colour number (0-7) to ANSI colour number: PC 1 blue is ANSI 4, PC 4 red is ANSI 1.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using Ansi::ColourOrder;
+using Ansi::CursorPosition;
 
 constexpr std::uint8_t kBlankAttr = 0x07;
 
@@ -18,20 +19,13 @@ std::size_t CellIndex(int row, int column) {
 
 int ForegroundCode(std::uint8_t attr) {
   int fg = attr & 0x0F;
-  return fg < 8 ? 30 + kAnsiOfPc[fg] : 90 + kAnsiOfPc[fg - 8];
+  return fg < 8 ? 30 + ColourOrder[fg] : 90 + ColourOrder[fg - 8];
 }
-int BackgroundCode(std::uint8_t attr) { return 40 + kAnsiOfPc[(attr >> 4) & 0x07]; }
+int BackgroundCode(std::uint8_t attr) { return 40 + ColourOrder[(attr >> 4) & 0x07]; }
 bool Blinks(std::uint8_t attr) { return attr & 0x80; }
 
-std::string Csi(int n, char final) { return "\x1B[" + std::to_string(n) + final; }
-// A relative move: nothing for 0, the short form for 1.
-std::string Step(int n, char final) { return n == 0 ? std::string() : n == 1 ? std::string("\x1B[") + final : Csi(n, final); }
-
-std::string CursorPosition(int row, int column) {
-  if (row == 1 && column == 1) return "\x1B[H";
-  if (column == 1) return Csi(row, 'H');
-  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+// A relative cursor move (textui/ansi/escapes.h).
+std::string Step(int n, char final) { return Ansi::CursorStep(n, final); }
 
 bool IsBlankGlyph(std::uint8_t c) { return c == ' ' || c == 0x00; }
 
