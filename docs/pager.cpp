@@ -32,6 +32,7 @@ void ShowDocumentation() {
     FadePause();
   }
   RestoreScreen(StartScreen);
+  EndFullScreen();
   MoveCursor(1, StartRow);
   ConsoleAttr = 0x07;
   PutScrolledLine(SquareLine(" Showing Documentation/History..."));

@@ -100,8 +100,10 @@ void Dispatch() {
   if (!CommandSwitch.empty() && !SwitchNamesAMode()) FailWith(2);
   if (SwitchIs('C')) {
     if (FullScreenAvailable()) {
+      BeginFullScreen();
       RunConfigSetup();
       RestoreScreen(StartScreen);
+      EndFullScreen();
       MoveCursor(1, StartRow);
       PutScrolledLine(SquareLine(" Entering Configuration Setup..."));
     }
@@ -123,12 +125,26 @@ void Dispatch() {
     StartRow = CursorRow();
     ReleaseSavedScreen(StartScreen);
     SaveScreen(StartScreen);
+    BeginFullScreen();
     RunDatabaseEditor();
     RestoreScreen(StartScreen);
+    EndFullScreen();
     MoveCursor(1, StartRow);
   }
-  if (SwitchIs('H') && FullScreenAvailable()) ShowDocumentation();
+  if (SwitchIs('H') && FullScreenAvailable()) {
+    BeginFullScreen();
+    ShowDocumentation();
+  }
   if (SwitchIs('L')) ShowReminder();
+}
+
+// A run that ends inside a full-screen mode leaves it as its normal end would
+// (the console screen back, the alternate screen left) before its last line.
+void LeaveFullScreenMode() {
+  if (!InFullScreen()) return;
+  RestoreScreen(StartScreen);
+  MoveCursor(1, StartRow);
+  EndFullScreen();
 }
 
 void ShutDown() {
@@ -165,6 +181,7 @@ int RunKalor(const std::vector<std::string>& parameters) {
     ShutDown();
     return RunStatus;
   } catch (const RunError& error) {
+    LeaveFullScreenMode();
     ConsoleAttr = 0x07;
     if (CursorColumn() != 1) ConsoleLineEnd();
     PutFailureLine(RunErrorReport(error));
@@ -172,6 +189,7 @@ int RunKalor(const std::vector<std::string>& parameters) {
     ReleaseSavedScreen(StartScreen);
     return error.code;
   } catch (const InputEndedError&) {
+    LeaveFullScreenMode();
     ConsoleAttr = 0x07;
     if (CursorColumn() != 1) ConsoleLineEnd();
     PutFailureLine(SquareLine(" Keyboard input ended; KALOR stops here."));

@@ -59,6 +59,21 @@ void ShowSitesScreen() {
   WaitEnter();
 }
 
+namespace {
+
+// The console as it was when the run started, for a terminal that shows the
+// pages apart from it.
+SavedScreen console;
+
+// Ends the pages' full-screen mode; true when the console came back as it was.
+bool LeavePages() {
+  if (!EndFullScreen()) return false;
+  RestoreScreen(console);  // the cursor too: where the run started
+  return true;
+}
+
+}  // namespace
+
 int RunQrxInfo() {
   try {
     std::string whyNot;
@@ -68,14 +83,26 @@ int RunQrxInfo() {
     }
     // The console attribute is the one found under the cursor at start, without blink.
     ConsoleAttr = AttrAt(CursorColumn(), CursorRow()) & 0x7F;
+    SaveScreen(console);
+    BeginFullScreen();
     ShowAssociationScreen();
     ShowSitesScreen();
-    ClearScreen(kGrey, ' ');
-    ShowCursor();
-    MoveCursor(1, 1);
+    if (LeavePages()) {
+      // The terminal showed the pages apart: its console is back as it was, and
+      // the farewell follows on the row where the run started.
+      ConsoleAttr = kGrey;
+      ShowCursor();
+    } else {
+      ClearScreen(kGrey, ' ');
+      ShowCursor();
+      MoveCursor(1, 1);
+    }
     PutScrolledLine(kFarewell);
+    ReleaseSavedScreen(console);
     return 0;
   } catch (const InputEndedError&) {
+    LeavePages();
+    ReleaseSavedScreen(console);
     ConsoleAttr = kGrey;
     if (CursorColumn() != 1) ConsoleLineEnd();
     PutFailureLine("\xFE Keyboard input ended; QRXINFO stops here.");
@@ -85,6 +112,7 @@ int RunQrxInfo() {
 }
 
 void ResetQrxInfo() {
+  ReleaseSavedScreen(console);
   ResetScreen();
   ResetKeyboard();
 }

@@ -46,6 +46,14 @@ class Host {
   // (standard output is a file or a pipe) also tells standard error, so a batch
   // job's caller hears of it.
   virtual void ReportFailure(const std::string& line) { (void)line; }
+  // A full-screen mode begins (on) or ends. A terminal with an alternate screen
+  // shows the mode there; at its end the main screen shows again what it showed
+  // before, and the answer is true. False where the mode draws over the console
+  // (the Linux console has no alternate screen) or nothing is drawn.
+  virtual bool FullScreenMode(bool on) {
+    (void)on;
+    return false;
+  }
 };
 
 // The host every toolkit operation talks to. Tests install their own.

@@ -8,7 +8,18 @@
 std::uint8_t ConsoleAttr = 0x07;
 
 namespace {
-TextScreen gScreen;
+// Blank from the start (spaces in 0x07, as ResetScreen leaves it), so a program
+// that draws nothing before its first update shows no black cells.
+TextScreen BlankScreen() {
+  TextScreen screen{};
+  for (int i = 0; i < ScreenBytes; i += 2) {
+    screen.cells[i] = ' ';
+    screen.cells[i + 1] = 0x07;
+  }
+  return screen;
+}
+TextScreen gScreen = BlankScreen();
+bool gInFullScreen = false;
 
 std::uint8_t* Cell(int column, int row) { return &gScreen.cells[((row - 1) * ScreenColumns + (column - 1)) * 2]; }
 bool OnScreen(int column, int row) { return column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows; }
@@ -43,6 +54,7 @@ bool ReachesLeft(std::uint8_t c) {
 }
 
 void ScrollUp() {
+  ++gScreen.scrolls;
   std::memmove(gScreen.cells, gScreen.cells + ScreenColumns * 2, ScreenBytes - ScreenColumns * 2);
   for (int c = 1; c <= ScreenColumns; ++c) {
     Cell(c, ScreenRows)[0] = ' ';
@@ -62,6 +74,8 @@ void ResetScreen() {
   gScreen.cursorRow = 1;
   gScreen.cursorShape = CursorShape::Normal;
   gScreen.forcedMonochrome = false;
+  gScreen.scrolls = 0;
+  gInFullScreen = false;
   ConsoleAttr = 0x07;
 }
 
@@ -215,10 +229,26 @@ void SaveScreen(SavedScreen& store) { store.copy = std::make_unique<TextScreen>(
 void RestoreScreen(const SavedScreen& store) {
   if (!store.copy) return;
   bool mono = gScreen.forcedMonochrome;
+  std::uint32_t scrolls = gScreen.scrolls;
   gScreen = *store.copy;
   gScreen.forcedMonochrome = mono;
+  gScreen.scrolls = scrolls;
 }
 void ReleaseSavedScreen(SavedScreen& store) { store.copy.reset(); }
+
+void BeginFullScreen() {
+  if (gInFullScreen) return;
+  gInFullScreen = true;
+  CurrentHost().FullScreenMode(true);
+}
+
+bool EndFullScreen() {
+  if (!gInFullScreen) return false;
+  gInFullScreen = false;
+  return CurrentHost().FullScreenMode(false);
+}
+
+bool InFullScreen() { return gInFullScreen; }
 
 bool IsColourDisplay() { return !gScreen.forcedMonochrome && CurrentHost().IsColourTerminal(); }
 void ForceMonochrome(bool on) { gScreen.forcedMonochrome = on; }

@@ -18,6 +18,9 @@ struct TextScreen {
   int cursorRow = 1;     // 1..25
   CursorShape cursorShape = CursorShape::Normal;
   bool forcedMonochrome = false;
+  // Rows console output has scrolled off the top since the start; a display
+  // scrolls the terminal as often (RestoreScreen keeps the count).
+  std::uint32_t scrolls = 0;
 };
 
 // The visible screen, alive for the whole run.
@@ -72,6 +75,14 @@ void InitSavedScreen(SavedScreen& store);
 void SaveScreen(SavedScreen& store);
 void RestoreScreen(const SavedScreen& store);
 void ReleaseSavedScreen(SavedScreen& store);
+
+// The full-screen modes draw at fixed rows and columns over the whole screen;
+// the display may show them apart from the console (see Host::FullScreenMode).
+void BeginFullScreen();
+// The caller has put the console screen back. True when the display showed the
+// mode apart and the console's earlier output is there again by itself.
+bool EndFullScreen();
+bool InFullScreen();
 
 bool IsColourDisplay();
 void ForceMonochrome(bool on);

@@ -135,6 +135,47 @@ TEST(EditorE2e, PagesHelpEventScreenAndTheConsoleGivenBack) {
   EXPECT_EQ(SessionFile(tmux, "KALOR.DAT"), Database()) << "N leaves KALOR.DAT as it was";
 }
 
+// The editor runs on the terminal's alternate screen: when it ends, the lines
+// printed before it are back above the banner, and the closing lines follow.
+TEST(EditorE2e, TheLinesFromBeforeAreBackAboveTheClosingLines) {
+  TMUX_E2E_REQUIRE();
+  TmuxSession tmux(std::string("printf 'one\\ntwo\\n'; '") + KALOR_BINARY + "' /E", EditorOptions());
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]")) << tmux.Screen();
+  EXPECT_NE(tmux.Row(1), "one") << "the editor has a screen of its own";
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"n"});
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(tmux.Row(1), "one") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), "two");
+  EXPECT_EQ(tmux.Row(3), "  KALOR; The Special Events Viewer, Version 1.02");
+  EXPECT_EQ(tmux.Row(7), kSquare + " Entering DataBase Editor...");
+  EXPECT_EQ(tmux.Row(8).rfind(kSquare + " Down at ", 0), 0u) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(9), kSquare + " Thanks for Using KALOR!");
+}
+
+// Without colour (NO_COLOR) the highlighted record still stands out: its row
+// carries reverse video, the rows around it do not, and no colour is sent.
+TEST(EditorE2e, WithoutColourTheHighlightedRecordStandsOut) {
+  TMUX_E2E_REQUIRE();
+  TmuxOptions options = EditorOptions();
+  options.environment = {{"NO_COLOR", "1"}};
+  TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", options);
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]")) << tmux.Screen();
+  EXPECT_TRUE(RowHasSgr(tmux, 8, 7)) << tmux.ScreenWithColours();
+  EXPECT_FALSE(RowHasSgr(tmux, 9, 7));
+  tmux.SendKeys({"Down"});
+  ASSERT_TRUE(tmux.WaitForText("Record: [2/4]")) << tmux.Screen();
+  EXPECT_TRUE(RowHasSgr(tmux, 9, 7));
+  EXPECT_FALSE(RowHasSgr(tmux, 8, 7));
+  for (int sgr : {34, 41, 44, 94}) EXPECT_FALSE(RowHasSgr(tmux, 9, sgr)) << sgr;
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"n"});
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+}
+
 TEST(EditorE2e, FieldKeysAsTheTerminalSendsThemAndASave) {
   TMUX_E2E_REQUIRE();
   TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", EditorOptions());

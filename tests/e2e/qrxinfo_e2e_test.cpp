@@ -1,5 +1,5 @@
 // QRXINFO in a real 80x25 terminal: both pages, keys other than Enter ignored,
-// the farewell line on a cleared screen and the cursor below it.
+// the farewell line below what the terminal showed before and the cursor below it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,9 +56,12 @@ TEST(QrxInfoE2e, ColourPagesIgnoreOtherKeysAndLeaveTheFarewell) {
   EXPECT_TRUE(tmux.WaitForText("DISTRIBUTION SITES", 100)) << tmux.Screen();
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForExit());
-  EXPECT_EQ(tmux.Row(1), "■ QRX 1993 [ZV Division] - Thanks for your time!") << tmux.Screen();
-  EXPECT_EQ(tmux.Row(2), "after 0") << "the cursor was left at the start of row 2, the exit status was 0";
-  for (int row = 3; row <= 24; ++row) EXPECT_EQ(tmux.Row(row), "") << "row " << row << " is cleared";
+  // The pages had a screen of their own: the earlier output is back, the
+  // farewell below it and the cursor after that.
+  EXPECT_EQ(tmux.Row(1), "earlier output") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), "■ QRX 1993 [ZV Division] - Thanks for your time!") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(3), "after 0") << "the cursor was left at the start of row 3, the exit status was 0";
+  for (int row = 4; row <= 24; ++row) EXPECT_EQ(tmux.Row(row), "") << "row " << row;
 }
 
 TEST(QrxInfoE2e, MonochromeFirstPageIsPlainTextFromTheCursorScrollingUp) {

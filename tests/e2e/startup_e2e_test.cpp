@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,11 +69,11 @@ TEST(StartupE2e, ANewUserWithoutSettingsSeesBannerParametersAndTheWayToSetUp) {
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
 
-  // The terminal was cleared; the banner starts on the row where the cursor
-  // stood, below the command line and its output.
+  // Nothing above the cursor was erased; the banner starts on the row where the
+  // cursor stood, below the command line and its output.
   const std::vector<std::string> expected = {
-      "",
-      "",
+      "$ echo first; kalor; echo status=$?",
+      "first",
       "  KALOR; The Special Events Viewer, Version 1.02",
       "(notice)",
       "",
@@ -129,6 +130,95 @@ TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
   EXPECT_TRUE(HasRowStartingWith(tmux, kNotFound)) << tmux.Screen();
   EXPECT_TRUE(HasRowStartingWith(tmux, "status=0")) << tmux.Screen();
   ExpectTerminalWorks(tmux);
+}
+
+// A colour pattern in a line of tmux's coloured capture: an SGR sequence that
+// sets a foreground or background colour.
+bool SetsAColour(const std::string& line) {
+  static const std::regex colour("\x1B\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7]|38|48)(;[0-9;]*)?m");
+  return std::regex_search(line, colour);
+}
+
+std::string LineWith(const std::string& text, const std::string& part) {
+  for (const std::string& line : Lines(text))
+    if (line.find(part) != std::string::npos) return line;
+  return "(no line with " + part + ")";
+}
+
+const std::string kOneEvent = "001225Christmas Day                 XMASDAY 2\r\n";
+
+// From a log-in script: what the script printed stays in view above the banner
+// and the reminder box; the console lines carry the terminal's own colours (a
+// light-themed terminal shows them as any other output), the box its own.
+TEST(StartupE2e, ALogInScriptsLinesStayAboveTheReminder) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxOptions options;
+  options.fakeTime = "1993-12-24 09:05:33";
+  options.files = {{"KALOR.CFG", kConfig}, {"KALOR.DAT", kOneEvent}};
+  TmuxSession tmux("printf 'one\\ntwo\\n'; " + Kalor() + " /L", options);
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(tmux.Row(1), "one") << tmux.Screen();
+  EXPECT_EQ(tmux.Row(2), "two");
+  EXPECT_EQ(tmux.Row(3), "  KALOR; The Special Events Viewer, Version 1.02");
+  const std::string coloured = tmux.ScreenWithColours();
+  for (const char* console : {"KALOR; The Special Events Viewer", "Firing Up", "Thanks for Using KALOR!"})
+    EXPECT_FALSE(SetsAColour(LineWith(coloured, console))) << console << ": " << LineWith(coloured, console);
+  EXPECT_TRUE(SetsAColour(LineWith(coloured, "Christmas Day"))) << "the box keeps its colours";
+
+  // NO_COLOR: no colour at all, the box still readable.
+  TmuxOptions plain = options;
+  plain.environment = {{"NO_COLOR", "1"}};
+  TmuxSession mono(Kalor() + " /L", plain);
+  ASSERT_TRUE(mono.WaitForExit());
+  EXPECT_EQ(mono.ExitStatus(), 0);
+  EXPECT_NE(mono.Screen().find("Christmas Day"), std::string::npos) << mono.Screen();
+  for (const std::string& line : Lines(mono.ScreenWithColours())) EXPECT_FALSE(SetsAColour(line)) << line;
+}
+
+// Started on the last row, the run's lines scroll the terminal as any output
+// does: the lines printed before move up and stay right above the banner.
+TEST(StartupE2e, StartedOnTheLastRowTheEarlierLinesMoveUp) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxOptions options;
+  options.fakeTime = "1993-02-26 09:05:33";
+  options.files = {{"KALOR.CFG", kConfig}};
+  TmuxSession tmux("seq 1 30; " + Kalor(), options);
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  std::vector<std::string> rows = Lines(tmux.Screen());
+  std::size_t banner = 0;
+  while (banner < rows.size() && rows[banner] != "  KALOR; The Special Events Viewer, Version 1.02") ++banner;
+  ASSERT_LT(banner, rows.size()) << tmux.Screen();
+  ASSERT_GE(banner, 2u) << tmux.Screen();
+  EXPECT_EQ(rows[banner - 1], "30") << tmux.Screen();
+  EXPECT_EQ(rows[banner - 2], "29");
+  EXPECT_EQ(tmux.Row(24), kThanks) << tmux.Screen();
+}
+
+// TERM=dumb: plain lines where the cursor is, nothing cleared; the full-screen
+// modes and qrxinfo say they cannot run, with status 1.
+TEST(StartupE2e, ADumbTerminalGetsPlainLinesAndNoFullScreens) {
+  TMUX_E2E_REQUIRE();
+  FAKETIME_E2E_REQUIRE();
+  TmuxOptions options;
+  options.fakeTime = "1993-02-26 09:05:33";
+  options.environment = {{"TERM", "dumb"}};
+  options.files = {{"KALOR.CFG", kConfig}};
+  TmuxSession tmux("printf 'one\\n'; " + Kalor() + " /E; echo e=$?; '" + QRXINFO_BINARY + "'; echo q=$?", options);
+  ASSERT_TRUE(tmux.WaitForExit());
+  std::vector<std::string> rows = Lines(tmux.Screen());
+  ASSERT_GE(rows.size(), 11u) << tmux.Screen();
+  EXPECT_EQ(rows[0], "one");
+  EXPECT_EQ(rows[1], "  KALOR; The Special Events Viewer, Version 1.02");
+  EXPECT_EQ(rows[4], kFiringUp);
+  EXPECT_EQ(rows[5], kSquare + " Terminal cannot show full screens (TERM=dumb)");
+  EXPECT_EQ(rows[7], kThanks);
+  EXPECT_EQ(rows[8], "e=1");
+  EXPECT_EQ(rows[9], kSquare + " Terminal cannot show full screens (TERM=dumb)");
+  EXPECT_EQ(rows[10], "q=1");
 }
 
 TEST(StartupE2e, AnOddParameterRunsNoModeAndPrintsNoList) {

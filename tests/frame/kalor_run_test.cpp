@@ -138,6 +138,27 @@ TEST_F(KalorRunTest, FileErrorEndsTheRunWithItsNumberAndNoShutDownLines) {
   EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
 }
 
+// Each full-screen mode tells the host where it begins and ends; one that a
+// file error ends inside leaves it, the console back, before its line.
+TEST_F(KalorRunTest, FullScreenModesBeginAndEndAroundTheirScreens) {
+  dir.Write("KALOR.CFG", kCfg);
+  dir.Write("KALOR.DAT", "001225Christmas Day                 XMASDAY 2\r\n");
+  host.endInputWhenEmpty = true;
+  host.Keys({13, 13, 13, 13, 13, 13, 13});
+  EXPECT_EQ(RunKalor({"/H"}), 0);
+  EXPECT_EQ(host.fullScreenModes, (std::vector<bool>{true, false}));
+
+  ResetKalorState();
+  host.fullScreenModes.clear();
+  host.failureLines.clear();
+  EXPECT_EQ(RunKalor({"/E"}), 1) << "no keys: the input has ended";
+  EXPECT_EQ(host.fullScreenModes, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Lines(5, 6), (std::vector<std::string>{"\xFE Entering DataBase Editor...",
+                                                   "\xFE Keyboard input ended; KALOR stops here."}))
+      << ScreenDump();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(RowBytes(r).find("SPECIAL EVENTS"), std::string::npos) << ScreenDump();
+}
+
 TEST_F(KalorRunTest, BannerScrollsWhenStartedOnTheLastRow) {
   MoveCursor(1, 25);
   EXPECT_EQ(RunKalor({}), 0);

@@ -157,6 +157,31 @@ TEST_F(QrxInfoTest, ColourRunShowsBothPagesIgnoresOtherKeysAndSaysFarewell) {
   EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
 }
 
+// A terminal that shows the pages on a screen of their own gives its console
+// back as it was: the farewell follows on the row where the run started.
+TEST_F(QrxInfoTest, PagesShownApartLeaveTheFarewellWhereTheRunStarted) {
+  host.alternateScreen = true;
+  PutText(1, 1, 0x07, "earlier");
+  MoveCursor(1, 4);
+  host.Keys({Key::Enter, Key::Enter});
+  EXPECT_EQ(RunQrxInfo(), 0);
+  EXPECT_EQ(host.fullScreenModes, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Trimmed(RowBytes(1)), "earlier");
+  EXPECT_EQ(Trimmed(RowBytes(4)), "\xFE QRX 1993 [ZV Division] - Thanks for your time!") << ScreenDump();
+  EXPECT_EQ(AttrAt(1, 4), 0x07);
+  EXPECT_EQ(CursorRow(), 5);
+  EXPECT_EQ(Screen().cursorShape, CursorShape::Normal);
+
+  // Without it (the Linux console): the Part's cleared screen, farewell on row 1.
+  ResetQrxInfo();
+  host.alternateScreen = false;
+  host.fullScreenModes.clear();
+  host.Keys({Key::Enter, Key::Enter});
+  EXPECT_EQ(RunQrxInfo(), 0);
+  EXPECT_EQ(host.fullScreenModes, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Trimmed(RowBytes(1)), "\xFE QRX 1993 [ZV Division] - Thanks for your time!");
+}
+
 TEST_F(QrxInfoTest, MonochromeFirstPageIsWrittenFromTheCursorAndScrolls) {
   const struct {
     int startRow;

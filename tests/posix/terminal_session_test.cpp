@@ -255,6 +255,25 @@ TEST(TerminalSession, ASmallTerminalIsAskedToGrowAndTheModeRunsWhenItDoes) {
   }
 }
 
+// TERM=dumb: no cursor query, no clearing, no colour; the screen's lines at the
+// end, each with CR LF, and full screens refused.
+TEST(TerminalSession, ADumbTerminalGetsPlainLinesOnly) {
+  PtyOptions options;
+  options.term = "dumb";
+  options.answerCursorRow = 0;
+  PtyChild child(
+      [] {
+        PutScrolledLine("  banner");
+        std::string whyNot;
+        if (!CurrentHost().FitsFullScreen(whyNot)) PutScrolledLine(std::string("\xFE ") + whyNot);
+        Delay(5);
+        return 0;
+      },
+      options);
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+  EXPECT_EQ(child.output, "  banner\r\n\xE2\x96\xA0 Terminal cannot show full screens (TERM=dumb)\r\n");
+}
+
 TEST(TerminalSession, ColourAndKeyFamilyFollowTerm) {
   struct Case {
     const char* term;
@@ -266,7 +285,7 @@ TEST(TerminalSession, ColourAndKeyFamilyFollowTerm) {
       {"xterm-256color", "\x1B[23~", Key::F11, true},
       {"rxvt-unicode", "\x1B[23~", Key::ShiftF1, true},
       {"linux", "\x1B[[B", Key::F2, true},
-      {"dumb", "\x1BOP", Key::F1, false},
+      {"vt100", "\x1BOP", Key::F1, false},
   };
   for (const Case& c : cases) {
     PtyOptions options;

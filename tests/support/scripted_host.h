@@ -31,6 +31,8 @@ class ScriptedHost final : public Host {
   int idleCalls = 0;        // ReadKey calls that found no key
   std::int64_t clockMs = 0;  // the monotonic clock: moves only by IdleFor
   std::vector<std::string> failureLines;  // console lines reported as failures
+  bool alternateScreen = false;            // full-screen modes shown apart from the console
+  std::vector<bool> fullScreenModes;       // each FullScreenMode call: true begins, false ends
 
   // Queue keys (codes), typed text (one key per byte), idle calls (waits that
   // end without a key and take no time) or a time without keys: waits that end
@@ -53,6 +55,10 @@ class ScriptedHost final : public Host {
   bool IsColourTerminal() override { return colour; }
   bool FitsFullScreen(std::string& whyNot) override;
   void ReportFailure(const std::string& line) override { failureLines.push_back(line); }
+  bool FullScreenMode(bool on) override {
+    fullScreenModes.push_back(on);
+    return alternateScreen;
+  }
 
  private:
   struct Step {

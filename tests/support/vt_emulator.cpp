@@ -76,6 +76,23 @@ void VtEmulator::Sequence(const std::string& params, char intermediate, char fin
     lastShape = "\x1B[" + params + "c";
   } else if (privateMode && (final == 'h' || final == 'l') && params == "?25") {
     cursorVisible = final == 'h';
+  } else if (privateMode && (final == 'h' || final == 'l') && params == "?1049") {
+    if ((final == 'h') != alternate) {
+      alternate = final == 'h';
+      if (alternate) {
+        mainCells_ = cells_;
+        mainRow_ = row;
+        mainColumn_ = column;
+        std::fill(cells_.begin(), cells_.end(), VtCell{" ", fg_ | (bg_ << 4)});
+      } else {
+        cells_ = mainCells_;
+        row = mainRow_;
+        column = mainColumn_;
+      }
+    }
+  } else if (final == 'J' && arg(0, 0) == 0) {
+    for (std::size_t i = static_cast<std::size_t>((row - 1) * columns_ + (column - 1)); i < cells_.size(); ++i)
+      cells_[i] = VtCell{" ", fg_ | (bg_ << 4)};
   } else if (final == 'H') {
     row = std::min(arg(0, 1), rows_);
     column = std::min(arg(1, 1), columns_);

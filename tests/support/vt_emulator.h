@@ -23,6 +23,7 @@ class VtEmulator {
   std::string lastShape;     // the last cursor-shape sequence seen
   int scrolls = 0;           // times the screen scrolled with no scroll region set
   int regionScrolls = 0;     // scrolls inside a scroll region that was set
+  bool alternate = false;    // the alternate screen is shown
   std::string unknown;       // sequences this terminal did not know
 
  private:
@@ -35,6 +36,8 @@ class VtEmulator {
   void ScrollRegion(bool up);
   int columns_, rows_;
   std::vector<VtCell> cells_;
+  std::vector<VtCell> mainCells_;  // the main screen while the alternate one shows
+  int mainRow_ = 1, mainColumn_ = 1;
   int fg_ = 7, bg_ = 0;
   bool blink_ = false, pendingWrap_ = false;
   int top_ = 1, bottom_;  // the scroll region

@@ -45,10 +45,59 @@ void ScreenWriter::SetColour(bool colour) {
   colour_ = colour;
 }
 
+void ScreenWriter::SetConsoleColours(bool on) {
+  if (on != consoleColours_ && attr_ == kBlankAttr) attr_ = -1;  // written the other way
+  consoleColours_ = on;
+}
+
 void ScreenWriter::Forget() {
   fresh_ = true;
+  keepAbove_ = 1;
   cursorRow_ = cursorColumn_ = 0;
   attr_ = shape_ = visible_ = -1;
+}
+
+void ScreenWriter::KeepRowsAbove(int terminalRow) { keepAbove_ = std::clamp(terminalRow, 1, std::max(rows_, 1)); }
+
+std::string ScreenWriter::EnterAlternateScreen() {
+  if (alternate_) return {};
+  alternate_ = std::make_unique<MainScreen>(MainScreen{fresh_, keepAbove_, shown_});
+  Forget();
+  return "\x1B[?1049h";
+}
+
+std::string ScreenWriter::LeaveAlternateScreen() {
+  if (!alternate_) return {};
+  fresh_ = alternate_->fresh;
+  keepAbove_ = alternate_->keepAbove;
+  shown_ = alternate_->shown;
+  alternate_.reset();
+  // The terminal puts the main screen's cursor back; its place and colours are
+  // not trusted.
+  cursorRow_ = cursorColumn_ = 0;
+  attr_ = -1;
+  return "\x1B[?1049l";
+}
+
+void ScreenWriter::ScrollTerminal(std::string& out, int count) {
+  const int bottom = std::min(rows_, ScreenRows);  // the terminal row of screen row 25
+  count = std::min(count, bottom);
+  if (count <= 0) return;
+  SetAttr(out, kBlankAttr);  // the rows that come in are blank in the blank attribute
+  // A terminal taller than the screen scrolls only the screen's rows.
+  const bool region = rows_ > ScreenRows;
+  if (region) out += "\x1B[1;" + std::to_string(bottom) + "r";
+  out += CursorPosition(bottom, 1);
+  out.append(static_cast<std::size_t>(count), '\n');
+  if (region) out += "\x1B[r";
+  cursorRow_ = region ? 0 : bottom;
+  cursorColumn_ = region ? 0 : 1;
+  const std::size_t moved = static_cast<std::size_t>(count) * ScreenColumns * 2;
+  std::copy(shown_.begin() + static_cast<std::ptrdiff_t>(moved), shown_.end(), shown_.begin());
+  for (std::size_t i = shown_.size() - moved; i < shown_.size(); i += 2) {
+    shown_[i] = ' ';
+    shown_[i + 1] = kBlankAttr;
+  }
 }
 
 void ScreenWriter::SetAttr(std::string& out, std::uint8_t attr) {
@@ -59,13 +108,18 @@ void ScreenWriter::SetAttr(std::string& out, std::uint8_t attr) {
     codes += std::to_string(code);
   };
   if (!colour_) {
-    // Intensity as bold, a coloured background as reverse, equal colours concealed.
+    // Intensity as bold, a light or a red background as reverse (black and blue,
+    // the dark ones, as the terminal's own: so a yellow-on-red highlight stands
+    // out of white-on-blue rows), equal colours concealed.
+    const int background = (attr >> 4) & 0x07;
     add(0);
     if (attr & 0x08) add(1);
     if (Blinks(attr)) add(5);
-    if (attr & 0x70) add(7);
-    if ((attr & 0x0F) == ((attr >> 4) & 0x07)) add(8);
-  } else if (attr_ < 0) {
+    if (background > 1) add(7);
+    if ((attr & 0x0F) == background) add(8);
+  } else if (DefaultColours(attr)) {
+    add(0);
+  } else if (attr_ < 0 || DefaultColours(attr_)) {
     add(0);
     add(ForegroundCode(attr));
     add(BackgroundCode(attr));
@@ -219,20 +273,36 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
   std::string out;
   const int offset = RowOffset();
   const int width = std::min(columns_, ScreenColumns);
+  // Rows the console has scrolled off since the last update: the terminal
+  // scrolls as often, so what stood above moves up with them.
+  const auto scrolled = static_cast<std::int64_t>(screen.scrolls) - static_cast<std::int64_t>(scrollsSeen_);
+  scrollsSeen_ = screen.scrolls;
+  const int scrolls = static_cast<int>(std::clamp<std::int64_t>(scrolled, 0, ScreenRows));
   if (fresh_) {
-    // The first update clears the terminal in the blank attribute; from then on
-    // every shown cell is known.
+    // The first update clears the terminal (or its rows from the one kept) in
+    // the blank attribute; from then on every shown cell is known.
     attr_ = -1;
     SetAttr(out, kBlankAttr);
-    out += "\x1B[H\x1B[2J";
-    cursorRow_ = cursorColumn_ = 1;
+    if (keepAbove_ > 1 && scrolls > 0) {
+      ScrollTerminal(out, scrolls);
+      keepAbove_ = std::max(1, keepAbove_ - scrolls);
+    }
+    if (keepAbove_ > 1) {
+      out += CursorPosition(keepAbove_, 1) + "\x1B[J";
+      cursorRow_ = keepAbove_;
+    } else {
+      out += "\x1B[H\x1B[2J";
+      cursorRow_ = 1;
+    }
+    cursorColumn_ = 1;
     for (std::size_t i = 0; i < shown_.size(); i += 2) {
       shown_[i] = ' ';
       shown_[i + 1] = kBlankAttr;
     }
     fresh_ = false;
-  } else if (std::memcmp(screen.cells, shown_.data(), shown_.size()) != 0) {
-    ScrollMovedRows(out, screen);
+  } else {
+    if (scrolls > 0) ScrollTerminal(out, scrolls);
+    if (std::memcmp(screen.cells, shown_.data(), shown_.size()) != 0) ScrollMovedRows(out, screen);
   }
   for (int row = offset + 1; row <= ScreenRows; ++row) {
     const int terminalRow = row - offset;

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "textui/screen.h"
@@ -37,9 +38,27 @@ class ScreenWriter {
   void SetColour(bool colour);
   void SetCursorShapeStyle(CursorShapeStyle style) { shapeStyle_ = style; }
 
+  // Console colours (for the terminal's main screen): attribute 0x07, the
+  // console's light grey on black, is written as the terminal's own default
+  // colours (SGR 0), so console lines look like any other output, also in a
+  // light-themed terminal. Off (the default), every attribute is written exactly,
+  // as the full-screen modes want.
+  void SetConsoleColours(bool on);
+
   // Forget what the terminal shows (after a resize or a resume): the next
   // Render clears the terminal and paints the screen whole.
   void Forget();
+  // The terminal rows above this one hold what the user had before the run: the
+  // next Render after Forget clears only from this row down, and scrolls the
+  // terminal (moving them up) when the screen has scrolled. 1: clear it all.
+  void KeepRowsAbove(int terminalRow);
+
+  // The terminal's alternate screen. Enter: the bytes that switch to it (the
+  // next Render paints it whole); what the main screen shows is kept. Leave: the
+  // bytes that switch back, and what the main screen shows is known again.
+  std::string EnterAlternateScreen();
+  std::string LeaveAlternateScreen();
+  bool OnAlternateScreen() const { return alternate_ != nullptr; }
 
   // Bytes that bring the terminal from what it shows to this screen. Nothing
   // when nothing changed.
@@ -62,13 +81,28 @@ class ScreenWriter {
   // a region of the terminal, when that costs fewer bytes than repainting them.
   void ScrollMovedRows(std::string& out, const TextScreen& screen);
   std::string GapGlyphs(int row, int fromColumn, int toColumn) const;
+  bool DefaultColours(int attr) const { return consoleColours_ && attr == 0x07; }
+  // Scrolls the terminal rows of the screen up count rows (line feeds at the
+  // bottom), so what stands above the screen's rows moves up with them.
+  void ScrollTerminal(std::string& out, int count);
+
+  // What is kept of the main screen while the alternate screen is shown.
+  struct MainScreen {
+    bool fresh;
+    int keepAbove;
+    std::array<std::uint8_t, ScreenBytes> shown;
+  };
 
   int columns_ = ScreenColumns;
   int rows_ = ScreenRows;
   bool colour_ = true;
+  bool consoleColours_ = false;
   CursorShapeStyle shapeStyle_ = CursorShapeStyle::Decscusr;
 
   bool fresh_ = true;                              // the terminal's content is unknown
+  int keepAbove_ = 1;                              // first terminal row the first paint clears
+  std::uint32_t scrollsSeen_ = 0;                  // the screen's scroll count at the last Render
+  std::unique_ptr<MainScreen> alternate_;          // set while on the alternate screen
   std::array<std::uint8_t, ScreenBytes> shown_{};  // what the terminal shows, screen layout
   int cursorRow_ = 0, cursorColumn_ = 0;           // terminal cursor; 0 = unknown
   int attr_ = -1;                                  // current SGR as a PC attribute; -1 unknown

@@ -45,10 +45,13 @@ std::int64_t MonotonicMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-TerminalHost::TerminalHost(int inFd, int outFd, std::string term)
+TerminalHost::TerminalHost(int inFd, int outFd, std::string term, bool noColour)
     : inFd_(inFd), outFd_(outFd), term_(std::move(term)), decoder_(FamilyOfTerm(term_)) {
-  colour_ = TermHasColour(term_);
+  colour_ = TermHasColour(term_) && !noColour;
+  plain_ = TermIsDumb(term_);
+  alternateScreen_ = TermHasAlternateScreen(term_);
   writer_.SetColour(colour_);
+  writer_.SetConsoleColours(true);
   writer_.SetCursorShapeStyle(CursorShapeStyleOfTerm(term_));
 }
 
@@ -61,7 +64,7 @@ void TerminalHost::Begin() {
   if (haveModes_) EnterRawMode();
   ReadSize();
   startRow_ = writer_.ScreenRowOfTerminalRow(1);
-  if (inTty_ && outTty_ && SameTerminal(inFd_, outFd_)) QueryStartRow();
+  if (inTty_ && outTty_ && !plain_ && SameTerminal(inFd_, outFd_)) QueryStartRow();
 }
 
 void TerminalHost::EnterRawMode() {
@@ -104,8 +107,17 @@ void TerminalHost::QueryStartRow() {
   queryMs_ = MonotonicMs();
   for (;;) {
     if (auto report = decoder_.TakeCursorReport()) {
-      // Below the screen's last row counts as the last row.
-      startRow_ = writer_.ScreenRowOfTerminalRow(report->row);
+      int row = report->row;
+      if (row > ScreenRows && writer_.Rows() > ScreenRows) {
+        // Below the screen's last row of a taller terminal: the terminal scrolls
+        // up until the cursor's row is the screen's last, so what stood above it
+        // stays above the banner.
+        Write("\x1B[" + std::to_string(writer_.Rows()) + "H" + std::string(static_cast<std::size_t>(row - ScreenRows), '\n'));
+        row = ScreenRows;
+      }
+      startRow_ = writer_.ScreenRowOfTerminalRow(row);
+      // What the terminal showed above the cursor stays as it was.
+      writer_.KeepRowsAbove(std::min(row, writer_.Rows()));
       return;
     }
     int left = static_cast<int>(queryMs_ + kCursorQueryMs - MonotonicMs());
@@ -167,8 +179,10 @@ void TerminalHost::HandleSignals() {
 }
 
 void TerminalHost::StopAndResume() {
-  if (outTty_ && !lost_) {
+  const bool alternate = writer_.OnAlternateScreen();
+  if (outTty_ && !lost_ && !plain_) {
     Repaint();
+    if (alternate) Write(writer_.LeaveAlternateScreen());  // the shell gets its own screen
     Write(writer_.GiveBack(Screen()));
   }
   NoSound();
@@ -179,6 +193,7 @@ void TerminalHost::StopAndResume() {
   if (haveModes_) EnterRawMode();
   if (fastRepeatWanted_) keyRepeat_.SetFast(terminalFd_);
   ReadSize();
+  if (alternate && outTty_ && !lost_ && !plain_) Write(writer_.EnterAlternateScreen());
   writer_.Forget();
   Repaint();
   TakeRecordedSignals();  // the SIGCONT of this resume is acted on already
@@ -193,11 +208,20 @@ void TerminalHost::End() {
   if (ended_) return;
   ended_ = true;
   try {
-    if (outTty_) {
+    if (outTty_ && !plain_) {
       if (!lost_) {
+        // Still in a full-screen mode (a failure nobody caught): the main screen
+        // gets the last screen, so its last line is seen.
+        if (writer_.OnAlternateScreen()) Write(writer_.LeaveAlternateScreen());
+        writer_.SetConsoleColours(true);
         Repaint();
         Write(writer_.GiveBack(Screen()));
       }
+    } else if (outTty_) {
+      // A dumb terminal gets the screen as plain lines; raw mode is still on.
+      std::string text;
+      for (char c : ScreenAsText(Screen())) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      Write(text);
     } else {
       Write(ScreenAsText(Screen()));
     }
@@ -242,7 +266,7 @@ void TerminalHost::Write(const std::string& bytes) {
 }
 
 void TerminalHost::Repaint() {
-  if (outTty_ && !lost_) Write(writer_.Render(Screen()));
+  if (outTty_ && !lost_ && !plain_) Write(writer_.Render(Screen()));
 }
 
 void TerminalHost::Update() {
@@ -321,6 +345,10 @@ void TerminalHost::SetFastKeyRepeat() {
 }
 
 bool TerminalHost::FitsFullScreen(std::string& whyNot) {
+  if (plain_) {
+    whyNot = "Terminal cannot show full screens (TERM=dumb)";
+    return false;
+  }
   if (!outTty_) return true;  // nothing is drawn; the screen is written as text at the end
   ReadSize();
   auto fits = [&] { return writer_.Columns() >= kFullColumns && writer_.Rows() >= kFullRows; };
@@ -358,4 +386,22 @@ void TerminalHost::ReportFailure(const std::string& line) {
     else if (!(wrote < 0 && errno == EINTR))
       return;  // nowhere left to tell
   }
+}
+
+bool TerminalHost::FullScreenMode(bool on) {
+  if (!outTty_ || plain_ || lost_) return false;
+  if (on) {
+    Repaint();  // the console as it stands stays on the main screen
+    writer_.SetConsoleColours(false);  // the modes keep their exact colours
+    if (alternateScreen_) {
+      Write(writer_.EnterAlternateScreen());
+    } else {
+      writer_.Forget();  // drawn over the console, whole
+    }
+    return alternateScreen_;
+  }
+  writer_.SetConsoleColours(true);
+  if (!writer_.OnAlternateScreen()) return false;  // the caller draws the console back
+  Write(writer_.LeaveAlternateScreen());
+  return true;
 }

@@ -17,8 +17,9 @@ std::int64_t MonotonicMs();
 
 class TerminalHost final : public Host {
  public:
-  // term: the value of TERM (empty when unset).
-  TerminalHost(int inFd, int outFd, std::string term);
+  // term: the value of TERM (empty when unset); noColour: NO_COLOR is set (not
+  // empty), so the display is monochrome whatever TERM says.
+  TerminalHost(int inFd, int outFd, std::string term, bool noColour = false);
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
@@ -51,6 +52,7 @@ class TerminalHost final : public Host {
   bool IsColourTerminal() override { return colour_; }
   bool FitsFullScreen(std::string& whyNot) override;
   void ReportFailure(const std::string& line) override;
+  bool FullScreenMode(bool on) override;
 
  private:
   void EnterRawMode();
@@ -75,6 +77,8 @@ class TerminalHost final : public Host {
   bool haveModes_ = false, raw_ = false;
   termios savedModes_{};
   bool colour_ = true;
+  bool plain_ = false;            // TERM=dumb: plain lines only, at the end
+  bool alternateScreen_ = false;  // the terminal family has an alternate screen
   bool lost_ = false;        // output to the terminal failed for good
   int lostErrno_ = 0;        // why it failed
   bool inputEnded_ = false;  // standard input is at its end

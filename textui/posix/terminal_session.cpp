@@ -60,7 +60,8 @@ int ReportLostOutput(int status) {
 int RunOnTerminal(const std::function<int()>& program) {
   PrepareProcess();
   const char* term = std::getenv("TERM");
-  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, term ? term : "");
+  const char* noColour = std::getenv("NO_COLOR");  // set and not empty: no colour
+  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, term ? term : "", noColour && *noColour);
   host.Begin();
   SetHost(&host);
   MoveCursor(1, host.StartRow());

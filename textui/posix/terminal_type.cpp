@@ -37,3 +37,10 @@ CursorShapeStyle CursorShapeStyleOfTerm(std::string_view term) {
   return FamilyOfTerm(term) == TerminalFamily::LinuxConsole ? CursorShapeStyle::LinuxConsole
                                                             : CursorShapeStyle::Decscusr;
 }
+
+bool TermIsDumb(std::string_view term) { return term == "dumb"; }
+
+bool TermHasAlternateScreen(std::string_view term) {
+  if (term.empty() || TermIsDumb(term) || StartsWith(term, "vt")) return false;
+  return FamilyOfTerm(term) != TerminalFamily::LinuxConsole;
+}

@@ -11,3 +11,12 @@
 bool TermHasColour(std::string_view term);
 
 CursorShapeStyle CursorShapeStyleOfTerm(std::string_view term);
+
+// True for the terminal families with an alternate screen (xterm and its kin,
+// tmux/screen, rxvt); false for the Linux console, the vt terminals, "dumb" and
+// an unset TERM.
+bool TermHasAlternateScreen(std::string_view term);
+
+// TERM=dumb: a terminal that takes plain lines only (no cursor addressing, no
+// clearing, no colour).
+bool TermIsDumb(std::string_view term);

@@ -114,6 +114,129 @@ TEST(ScreenWriter, MonochromeShowsIntensityReverseBlinkAndHiddenText) {
   EXPECT_EQ(Visible(writer.Render(s)), "ESC[0;1mAESC[0;7mBESC[0;8mCESC[0;1;5mD");
 }
 
+// The editor's rows (white on blue) and its highlight (yellow on red), the setup
+// form's rows (black on grey) and its highlight (white on black): on a terminal
+// without colour each highlight carries a rendition its rows do not.
+TEST(ScreenWriter, MonochromeHighlightsDifferFromTheRowsAroundThem) {
+  struct Case {
+    std::uint8_t row, highlight;
+  };
+  for (Case c : {Case{0x1F, 0x4E}, Case{0x70, 0x0F}}) {
+    ScreenWriter writer;
+    writer.SetColour(false);
+    TextScreen s = BlankScreen();
+    writer.Render(s);
+    Put(s, 1, 1, c.row, "A");
+    std::string row = writer.Render(s);
+    ScreenWriter other;
+    other.SetColour(false);
+    other.Render(BlankScreen());
+    TextScreen h = BlankScreen();
+    Put(h, 1, 1, c.highlight, "A");
+    std::string highlight = other.Render(h);
+    EXPECT_NE(row, highlight) << Visible(row) << " / " << Visible(highlight);
+  }
+  ScreenWriter writer;
+  writer.SetColour(false);
+  TextScreen s = BlankScreen();
+  writer.Render(s);
+  Put(s, 1, 1, 0x1F, "A");
+  Put(s, 1, 2, 0x4E, "B");
+  EXPECT_EQ(Visible(writer.Render(s)), "ESC[0;1mA\\r\\nESC[0;1;7mB");
+}
+
+// On the main screen the console colour 0x07 is the terminal's own: SGR 0, also
+// after a coloured cell; the full-screen modes keep 37;40.
+TEST(ScreenWriter, ConsoleColoursWriteLightGreyOnBlackAsTheTerminalDefault) {
+  ScreenWriter writer;
+  writer.SetConsoleColours(true);
+  TextScreen s = BlankScreen();
+  EXPECT_EQ(Visible(writer.Render(s)), "ESC[0mESC[HESC[2JESC[?25l");
+  Put(s, 1, 1, 0x07, "A");
+  Put(s, 2, 1, 0x1E, "B");
+  Put(s, 3, 1, 0x07, "C");
+  Put(s, 4, 1, 0x1F, "D");
+  EXPECT_EQ(Visible(writer.Render(s)), "AESC[0;93;44mBESC[0mCESC[0;97;44mD");
+  VtEmulator vt(80, 25);
+  writer.Forget();
+  vt.Apply(writer.Render(s));
+  ExpectTerminalShows(vt, s, 80, 25, 0);
+  writer.SetConsoleColours(false);
+  Put(s, 5, 1, 0x07, "E");
+  EXPECT_EQ(Visible(writer.Render(s)), "ESC[37;40mE");
+}
+
+// A console run that starts on row 3 leaves rows 1-2 as the user had them; its
+// output past the last row scrolls the terminal, and the earlier lines move up.
+TEST(ScreenWriter, RowsAboveTheStartStayAndMoveUpWhenTheConsoleScrolls) {
+  for (int startRow : {3, 25}) {
+    ScreenWriter writer;
+    writer.SetConsoleColours(true);
+    VtEmulator vt(80, 25);
+    vt.Apply("one\r\ntwo\r\n");
+    if (startRow == 25) vt.Apply("\x1B[23Hthree\r\nfour\r\n");
+    writer.KeepRowsAbove(startRow);
+    TextScreen s = BlankScreen();
+    int row = startRow;
+    auto line = [&](const std::string& text) {
+      Put(s, 1, row, 0x07, text);
+      if (row == 25) {
+        std::copy(s.cells + 160, s.cells + ScreenBytes, s.cells);
+        for (int c = 1; c <= 80; ++c) Put(s, c, 25, 0x07, " ");
+        ++s.scrolls;
+      } else {
+        ++row;
+      }
+    };
+    line("banner");
+    vt.Apply(writer.Render(s));
+    if (startRow == 3) {
+      EXPECT_EQ(vt.At(1, 1).glyph + vt.At(2, 1).glyph + vt.At(3, 1).glyph, "one");
+      EXPECT_EQ(vt.At(1, 2).glyph + vt.At(2, 2).glyph + vt.At(3, 2).glyph, "two");
+      EXPECT_EQ(vt.At(1, 3).glyph, "b");
+    } else {
+      EXPECT_EQ(vt.At(1, 22).glyph + vt.At(2, 22).glyph, "th") << "moved up one row";
+      EXPECT_EQ(vt.At(1, 23).glyph + vt.At(2, 23).glyph, "fo");
+      EXPECT_EQ(vt.At(1, 24).glyph, "b");
+    }
+    for (int i = 0; i < 30; ++i) line("line " + std::to_string(i));
+    vt.Apply(writer.Render(s));
+    ExpectTerminalShows(vt, s, 80, 25, 0);
+    ASSERT_EQ(vt.unknown, "");
+    EXPECT_EQ(writer.Render(s), "");
+  }
+}
+
+// The alternate screen: the main screen's cells are kept while a full-screen
+// mode draws, and are known again when it ends.
+TEST(ScreenWriter, TheAlternateScreenKeepsTheMainScreen) {
+  ScreenWriter writer;
+  writer.SetConsoleColours(true);
+  VtEmulator vt(80, 25);
+  vt.Apply("before\r\n");
+  writer.KeepRowsAbove(2);
+  TextScreen console = BlankScreen();
+  Put(console, 1, 2, 0x07, "banner");
+  vt.Apply(writer.Render(console));
+  EXPECT_EQ(Visible(writer.EnterAlternateScreen()), "ESC[?1049h");
+  vt.Apply("\x1B[?1049h");
+  writer.SetConsoleColours(false);
+  TextScreen mode = BlankScreen();
+  Put(mode, 1, 1, 0x1F, "editor");
+  vt.Apply(writer.Render(mode));
+  ExpectTerminalShows(vt, mode, 80, 25, 0);
+  EXPECT_EQ(Visible(writer.LeaveAlternateScreen()), "ESC[?1049l");
+  vt.Apply("\x1B[?1049l");
+  writer.SetConsoleColours(true);
+  Put(console, 1, 3, 0x07, "closing");
+  std::string bytes = writer.Render(console);
+  EXPECT_EQ(Visible(bytes).find("ESC[2J"), std::string::npos) << Visible(bytes);
+  vt.Apply(bytes);
+  EXPECT_EQ(vt.At(1, 1).glyph + vt.At(2, 1).glyph, "be");
+  EXPECT_EQ(vt.At(1, 2).glyph + vt.At(2, 2).glyph, "ba");
+  EXPECT_EQ(vt.At(1, 3).glyph + vt.At(2, 3).glyph, "cl");
+}
+
 TEST(ScreenWriter, GlyphsAreTheCodePageSymbolsInUtf8) {
   ScreenWriter writer;
   TextScreen s = BlankScreen();
