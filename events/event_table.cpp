@@ -27,10 +27,12 @@ bool ParseType(const std::string& word, EventType& type) {
   return true;
 }
 
-// Text followed by the blanks that fill it to width; a longer text stays whole.
-std::string Filled(const std::string& text, int width) {
-  int missing = width - static_cast<int>(text.size());
-  return missing > 0 ? text + std::string(missing, ' ') : text;
+// A field in its columns: filled with blanks to its width, or cut to it, so the
+// next field and the type always stand where a load looks for them.
+std::string Column(const std::string& text, int width) {
+  std::string column = text.substr(0, static_cast<std::size_t>(width));
+  column.resize(static_cast<std::size_t>(width), ' ');
+  return column;
 }
 
 }  // namespace
@@ -66,7 +68,9 @@ void LoadEvents(TextReader& file) {
     if (!word.empty() && (file.WordCut() || !ParseType(word, type))) {
       Events.Type[i] = 0;
       Events.Count = static_cast<std::uint16_t>(i);
-      FailRun(DosError::InvalidNumeric, EventFileName);
+      // The line the bad field stands on, for the sysop who edited the file by
+      // hand (a line that slid out of its columns).
+      FailRun(DosError::InvalidNumeric, EventFileName, file.LineNumber());
     }
     Events.Type[i] = type;
     file.SkipLine();
@@ -82,8 +86,11 @@ void LoadEvents(TextReader& file) {
 }
 
 std::string EventLine(int record) {
-  return Events.Date[record] + Filled(Events.Name[record], NameWidth) +
-         Filled(Events.ScreenName[record], ScreenNameWidth) + IntText(Events.Type[record]);
+  // A short date (an empty record, a date typed as "1225") is filled too: left
+  // as it is, it would pull the name into the date's columns and the type onto
+  // the next line.
+  return Column(Events.Date[record], DateWidth) + Column(Events.Name[record], NameWidth) +
+         Column(Events.ScreenName[record], ScreenNameWidth) + IntText(Events.Type[record]);
 }
 
 void SaveEvents() {

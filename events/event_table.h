@@ -45,5 +45,6 @@ void LoadEvents(TextReader& file);
 // Records 1..Count to KALOR.TMP, then KALOR.DAT rewritten from it in sorted
 // order (replaced safely).
 void SaveEvents();
-// One record as its KALOR.DAT line, without the line end.
+// One record as its KALOR.DAT line, without the line end: date, name and screen
+// name each filled (or cut) to their 6, 30 and 8 columns, then the type.
 std::string EventLine(int record);

@@ -2,7 +2,7 @@
 
 #include "textui/text.h"
 
-void FailRun(int dosError, const std::string& file) { throw RunError{dosError, file}; }
+void FailRun(int dosError, const std::string& file, int line) { throw RunError{dosError, file, line}; }
 
 std::string DosErrorMeaning(int dosError) {
   switch (dosError) {
@@ -20,6 +20,8 @@ std::string DosErrorMeaning(int dosError) {
 std::string RunErrorReport(const RunError& error) {
   std::string report = "Runtime error ";
   report.append(PadLeft(IntText(error.code), 3, '0')).append(": ").append(DosErrorMeaning(error.code));
-  report.append(" (").append(error.file).append(")");
+  report.append(" (").append(error.file);
+  if (error.line > 0) report.append(", line ").append(IntText(error.line));
+  report.append(")");
   return report;
 }

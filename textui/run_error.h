@@ -11,10 +11,12 @@ inline constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskR
 struct RunError {
   int code;
   std::string file;  // the file's name as the program gave it
+  int line = 0;      // the line of a text file the error stands on; 0: none
 };
 
-[[noreturn]] void FailRun(int dosError, const std::string& file);
+[[noreturn]] void FailRun(int dosError, const std::string& file, int line = 0);
 // Meaning of a DOS error number ("File not found").
 std::string DosErrorMeaning(int dosError);
-// The console line that reports a run-time error.
+// The console line that reports a run-time error: "Runtime error 106: Invalid
+// numeric format (KALOR.DAT, line 12)".
 std::string RunErrorReport(const RunError& error);

@@ -4,13 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <filesystem>
 #include <vector>
 
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
 #include "textui/run_error.h"
+#include "textui/text.h"
 
 namespace {
 
@@ -98,13 +101,16 @@ TEST_F(EventTableTest, ATypeThatIsNoNumberEndsTheLoadWithError106) {
     const char* what;
     std::string bytes;
     int count;
+    int line;  // where the bad type field stands
   };
   const Case cases[] = {
-      {"letters", kNewYear + "\r\n" + Line("000102", "X", "", "two") + "\r\n" + kBirthday, 2},
-      {"a sign alone", Line("000102", "X", "", "-"), 1},
-      {"a line ending in the name, then a dated line", "001225Christmas\r\n" + kBirthday + "\r\n", 1},
-      {"a name longer than its 30 characters runs into the type", "001225" + std::string(60, 'N') + "2\r\n", 1},
-      {"a type field longer than 255 characters", Line("000102", "X", "", std::string(300, '1')), 1},
+      {"letters", kNewYear + "\r\n" + Line("000102", "X", "", "two") + "\r\n" + kBirthday, 2, 2},
+      {"a sign alone", Line("000102", "X", "", "-"), 1, 1},
+      {"a line ending in the name, then a dated line", "001225Christmas\r\n" + kBirthday + "\r\n", 1, 2},
+      {"a name longer than its 30 characters runs into the type", "001225" + std::string(60, 'N') + "2\r\n", 1, 1},
+      {"a type field longer than 255 characters", Line("000102", "X", "", std::string(300, '1')), 1, 1},
+      {"a name slid a column in a UTF-8 editor, on line 5 of CR-only lines",
+       kNewYear + "\r" + kNewYear + "\r" + kBirthday + "\r" + kBirthday + "\r001225Christmas D\xC3\xA4y" + Blanks(17) + "XMASDAYS2\r", 5, 5},
   };
   for (const Case& c : cases) {
     ResetEvents();
@@ -114,6 +120,10 @@ TEST_F(EventTableTest, ATypeThatIsNoNumberEndsTheLoadWithError106) {
     } catch (const RunError& e) {
       EXPECT_EQ(e.code, DosError::InvalidNumeric) << c.what;
       EXPECT_EQ(e.file, "KALOR.DAT") << c.what;
+      EXPECT_EQ(e.line, c.line) << c.what;
+      EXPECT_EQ(RunErrorReport(e), "Runtime error 106: Invalid numeric format (KALOR.DAT, line " +
+                                       std::to_string(c.line) + ")")
+          << c.what;
     }
     EXPECT_EQ(Events.Count, c.count) << c.what;
   }
@@ -189,7 +199,76 @@ TEST_F(EventTableTest, AnEmptyTableSavesOneEmptyLineThatLoadsAsOneEmptyRecord) {
   TextReader reader = TextReader::Open("KALOR.DAT");
   LoadEvents(reader);
   ExpectRecords({{"", "", "", 0}}, "reloaded");
-  EXPECT_EQ(EventLine(1), Blanks(38) + "0");
+  // Saved again (after a record is added in the editor), the empty record keeps
+  // its columns and loads back as itself instead of ending the load with error 106.
+  EXPECT_EQ(EventLine(1), Blanks(44) + "0");
+  Events.Count = 2;
+  Events.Date[2] = "001225";
+  Events.Name[2] = PadRight("Christmas Day", 30);
+  Events.ScreenName[2] = "XMASDAY ";
+  Events.Type[2] = 2;
+  SaveEvents();
+  EXPECT_EQ(folder.Read("KALOR.DAT"), Blanks(44) + "0\r\n" + Line("001225", "Christmas Day", "XMASDAY", "2") + "\r\n");
+  ResetEvents();
+  TextReader again = TextReader::Open("KALOR.DAT");
+  LoadEvents(again);
+  ExpectRecords({{"      ", "", "", 0}, {"001225", "Christmas Day", "XMASDAY", 2}}, "reloaded after the second save");
+}
+
+// Whatever the table holds, every saved line loads back as the record it was
+// (fields filled to their columns, in the save's order), and saving what was
+// loaded writes the same file again.
+TEST_F(EventTableTest, EverySavedTableLoadsBackAsSavedAndSavesTheSameAgain) {
+  std::mt19937 random(8);
+  // Any byte but the line ends and Ctrl-Z, with blanks and digits often, since
+  // they are the ones that could pass for a type.
+  auto field = [&random](int maxLength) {
+    std::string text(std::uniform_int_distribution<int>(0, maxLength)(random), ' ');
+    for (char& c : text) {
+      int kind = std::uniform_int_distribution<int>(0, 3)(random);
+      int byte = kind == 0 ? ' ' : kind == 1 ? '0' + std::uniform_int_distribution<int>(0, 9)(random)
+                                             : std::uniform_int_distribution<int>(0, 255)(random);
+      if (byte == '\r' || byte == '\n' || byte == 0x1A) byte = '-';
+      c = static_cast<char>(byte);
+    }
+    return text;
+  };
+  auto filled = [](std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  const int sizes[] = {1, 2, 3, 7, 40, 333, 999, 1000};
+  for (int count : sizes) {
+    ResetEvents();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+      // Empty records and short dates are as likely as whole ones.
+      Events.Date[i] = std::uniform_int_distribution<int>(0, 2)(random) == 0 ? "" : field(6);
+      Events.Name[i] = field(30);
+      Events.ScreenName[i] = field(8);
+      Events.Type[i] = static_cast<EventType>(std::uniform_int_distribution<int>(0, 255)(random));
+      lines.push_back(filled(Events.Date[i], 6) + filled(Events.Name[i], 30) + filled(Events.ScreenName[i], 8) +
+                      std::to_string(Events.Type[i]));
+    }
+    Events.Count = static_cast<std::uint16_t>(count);
+    std::sort(lines.begin(), lines.end());
+    SaveEvents();
+    const std::string saved = folder.Read("KALOR.DAT");
+
+    ResetEvents();
+    TextReader reader = TextReader::Open("KALOR.DAT");
+    LoadEvents(reader);
+    ASSERT_EQ(Events.Count, count) << count << " records";
+    for (int i = 1; i <= count; ++i) {
+      const std::string& line = lines[i - 1];
+      ASSERT_EQ(Events.Date[i], line.substr(0, 6)) << count << " records, record " << i;
+      ASSERT_EQ(Events.Name[i], line.substr(6, 30)) << count << " records, record " << i;
+      ASSERT_EQ(Events.ScreenName[i], line.substr(36, 8)) << count << " records, record " << i;
+      ASSERT_EQ(std::to_string(Events.Type[i]), line.substr(44)) << count << " records, record " << i;
+    }
+    SaveEvents();
+    EXPECT_EQ(folder.Read("KALOR.DAT"), saved) << count << " records";
+  }
 }
 
 TEST_F(EventTableTest, ADatabaseThatCannotBeReplacedFailsWithError5AndStaysWhole) {
