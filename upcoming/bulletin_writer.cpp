@@ -6,7 +6,6 @@
 #include "frame/kalor_run.h"
 #include "textui/dates.h"
 #include "textui/files.h"
-#include "textui/run_error.h"
 #include "textui/screen.h"
 #include "textui/text.h"
 #include "upcoming/author_birthday_screen.h"
@@ -87,19 +86,18 @@ RowCells CellsOf(const UpcomingRow& row) {
           PadRight(TypeText(Events, row) + " ", 20), DaysCell(row)};
 }
 
-// The screen file of today's event, or nothing: the last row whose days are 0,
-// when its event has a screen name.
+// The screen file of today's event, or nothing: that of the last of today's
+// rows whose event names a screen (eight blanks name none), so a caller born on
+// a holiday, listed after it, does not hide the holiday's screen.
 std::string TodaysScreenName(const UpcomingList& list) {
   std::string name;
-  bool found = false;
-  for (int r = 0; r < list.count; ++r)
-    if (list.rows[r].days == 0) {
-      name = Events.ScreenName[list.rows[r].event];
-      found = true;
-    }
-  if (!found) return "";
-  std::size_t end = name.find_last_not_of(' ');
-  return end == std::string::npos ? "" : name.substr(0, end + 1);
+  for (int r = 0; r < list.count; ++r) {
+    if (list.rows[r].days != 0) continue;
+    const std::string& screen = Events.ScreenName[list.rows[r].event];
+    const std::size_t end = screen.find_last_not_of(' ');
+    if (end != std::string::npos) name = screen.substr(0, end + 1);
+  }
+  return name;
 }
 
 void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
@@ -160,7 +158,9 @@ void AttachTodaysScreen(OutputFile& ans, const UpcomingList& list) {
   // A FIFO, a device or a socket of that name counts as missing.
   if (!IsRegularFile(file)) return;
   PutScrolledLine(SquareLine(" Attaching " + screenName + ".ANS..."));
-  ans.Write(std::string(1, Esc) + "[2J");
+  // Homed as at the start of the bulletin: a terminal's ESC[2J leaves the
+  // cursor where the bulletin ended.
+  ans.Write(std::string(1, Esc) + "[2J" + AnsiCursor(1, 1));
   if (ans.AppendFileUpTo(file, '\x1A', EventScreenLimit))
     PutScrolledLine(SquareLine(" Only the First MB of " + screenName + ".ANS Attached!"));
   ans.Write(Board().pause);
@@ -194,24 +194,20 @@ std::string AnsiColour(int foreground, int background) {
 void WriteBulletins() {
   PutScrolledLine(SquareLine(" Creating ANS/ASC Files..."));
   const std::string base = TheConfig.TextFilesPath + Config::BulletinName;
-  OutputFile ans, asc;
-  ans.Create(base + ".ANS");
-  asc.Create(base + ".ASC");
-  try {
-    WriteTitleAndDateLine(ans, asc);
-    TextReader database = TextReader::Open(EventFileName);
-    LoadEvents(database);
-    const UpcomingList list = SelectUpcoming(Events, TextInt(TheConfig.ReminderDays), TodayYear);
-    WriteTable(ans, asc, list);
-    AttachTodaysScreen(ans, list);
-    AttachAuthorBirthdayScreen(ans);
-  } catch (const RunError&) {
-    // What was written before the failure stays in the files, as it would
-    // have had it reached the disk already.
-    ans.Close();
-    asc.Close();
-    throw;
-  }
-  ans.Close();
-  asc.Close();
+  // Both bulletins are written beside the old ones and put in place only when
+  // the whole run has succeeded: a run that fails (a bad KALOR.DAT, a full disk)
+  // leaves the callers yesterday's bulletins, never a half-written one. The ANSI
+  // bulletin goes first, so a failure between the two leaves two whole files.
+  ReplacementFile ans, asc;
+  ans.Begin(base + ".ANS");
+  asc.Begin(base + ".ASC");
+  WriteTitleAndDateLine(ans, asc);
+  TextReader database = TextReader::Open(EventFileName);
+  LoadEvents(database);
+  const UpcomingList list = SelectUpcoming(Events, TextInt(TheConfig.ReminderDays), TodayYear);
+  WriteTable(ans, asc, list);
+  AttachTodaysScreen(ans, list);
+  AttachAuthorBirthdayScreen(ans);
+  ans.Commit();
+  asc.Commit();
 }

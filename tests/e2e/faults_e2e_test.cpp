@@ -1,8 +1,9 @@
 // KALOR on a hostile machine, in a real 80x25 terminal (tmux): a file-size limit,
 // a closed standard input, special files where data files belong, a NUL byte in
-// a configured folder, a full disk behind standard output. Every fault is caused
-// for real; each run must end with its status and console line, leave the old
-// files byte for byte and give the shell a usable terminal back.
+// a configured folder, a full disk behind standard output, a bad database behind
+// the daily bulletins. Every fault is caused for real; each run must end with its
+// status and console line, leave the old files byte for byte and give the shell a
+// usable terminal back.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -294,6 +295,90 @@ TEST(FaultsE2e, SigtermDuringALargeImportEndsTheRunThere) {
   fs::remove(shell.Tmux().PathOf("BBS/USERS.BBS"));
   fs::remove(shell.Tmux().PathOf("BBS/USERSXI.BBS"));
   shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
+// A daily run that fails leaves the callers yesterday's bulletins whole, in
+// whatever letter case the board keeps them; a run that succeeds replaces them
+// and keeps their mode.
+TEST(FaultsE2e, AFailedBulletinRunKeepsYesterdaysBulletins) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  shell.Tmux().WriteFile("KALOR.DAT", kDatabase + "000102Second of January                      x\r\n");
+  EXPECT_EQ(shell.Run("kalor /B"), 106) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("Runtime error 106: Invalid numeric format (KALOR.DAT, line 4)")) << shell.Tmux().Screen();
+  ASSERT_EQ(shell.Run("clear; mv KALOR.DAT saved"), 0);
+  EXPECT_EQ(shell.Run("kalor /B"), 2) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("Runtime error 002: File not found (KALOR.DAT)")) << shell.Tmux().Screen();
+  ASSERT_EQ(shell.Run("clear; mv saved KALOR.DAT"), 0);
+  shell.Tmux().WriteFile("KALOR.DAT", kDatabase);
+  shell.ExpectBoardUntouched();
+
+  ASSERT_EQ(shell.Run("clear; mv TXT/KALOR.ANS TXT/kalor.ans; chmod 604 TXT/kalor.ans"), 0);
+  EXPECT_EQ(shell.Run("kalor /B"), 0) << shell.Tmux().Screen();
+  EXPECT_NE(shell.Read("TXT/kalor.ans").find("Quillon Brask"), std::string::npos);
+  EXPECT_FALSE(fs::exists(shell.Tmux().PathOf("TXT/KALOR.ANS"))) << "the bulletin in lower case was replaced";
+  EXPECT_NE(shell.Read("TXT/KALOR.ASC").find("Quillon Brask"), std::string::npos);
+  struct stat st;
+  ASSERT_EQ(stat(shell.Tmux().PathOf("TXT/kalor.ans").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  shell.ExpectTerminalWorks();
+}
+
+// Every record deleted and saved (one empty line), then one added and saved: the
+// database the editor wrote is one the daily run and the editor read back.
+TEST(FaultsE2e, ADatabaseEmptiedAndRefilledInTheEditorIsReadBack) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  TmuxSession& tmux = shell.Tmux();
+  shell.Start("kalor /E");
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/3]")) << tmux.Screen();
+  for (const char* left : {"Record: [1/2]", "Record: [1/1]", "Quillon"}) {
+    tmux.SendKeys({"Delete"});
+    ASSERT_TRUE(tmux.WaitForText("Delete Current Entry - Are You Sure? [Y/N]")) << tmux.Screen();
+    tmux.SendKeys({"y"});
+    if (std::string(left) == "Quillon")
+      ASSERT_TRUE(tmux.WaitForTextGone(left)) << tmux.Screen();
+    else
+      ASSERT_TRUE(tmux.WaitForText(left)) << tmux.Screen();
+  }
+  tmux.SendKeys({"F2"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"y"});
+  ASSERT_EQ(shell.Status(), 0) << tmux.Screen();
+  EXPECT_EQ(shell.Read("KALOR.DAT"), "\r\n");
+
+  shell.Start("clear; kalor /E");
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/1]")) << tmux.Screen();
+  tmux.SendKeys({"Insert"});
+  ASSERT_TRUE(tmux.WaitForText("Date Format : [YY/MM/DD]")) << tmux.Screen();
+  tmux.SendText("931225");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Event Name")) << tmux.Screen();
+  tmux.SendText("Board Party");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Event Type [1=Birthday")) << tmux.Screen();
+  tmux.SendText("3");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("ANSI Screen FileName")) << tmux.Screen();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Record: [2/2]")) << tmux.Screen();
+  tmux.SendKeys({"F2"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"y"});
+  ASSERT_EQ(shell.Status(), 0) << tmux.Screen();
+  EXPECT_EQ(shell.Read("KALOR.DAT"),
+            std::string(44, ' ') + "0\r\n931225Board Party" + std::string(27, ' ') + "3\r\n");
+
+  EXPECT_EQ(shell.Run("clear; kalor /B"), 0) << tmux.Screen();
+  EXPECT_NE(shell.Read("TXT/KALOR.ANS").find("Board Party"), std::string::npos);
+  EXPECT_EQ(shell.Run("clear; kalor /L"), 0) << tmux.Screen();
+  shell.Start("clear; kalor /E");
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/2]")) << tmux.Screen();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  tmux.SendKeys({"n"});
+  EXPECT_EQ(shell.Status(), 0) << tmux.Screen();
   shell.ExpectTerminalWorks();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -32,6 +33,8 @@ Codes Mystic(const std::string& weekday) {
   return {"|AO", "          Today's Date : " + weekday + ", |DA     Current Time : |TI Hours", "|PA"};
 }
 const std::string kToday = "\xAF" "Today!" "\xAE";
+// An attached screen starts on a cleared screen with the cursor home.
+const std::string kClearHome = E + "[2J" + E + "[1;1H";
 
 std::string Centre(const std::string& text) {
   std::size_t before = (80 - text.size()) / 2;
@@ -135,7 +138,7 @@ TEST_F(BulletinWriterTest, BothFilesByteForByteWithTodaysScreenAttached) {
       {"01-May", "Odd Type", std::string(20, ' '), " 64 Days"},
   };
   EXPECT_EQ(folder.Read("TXT/KALOR.ANS"),
-            AnsiBulletin("5", rows) + E + "[2J" + "\x1B[1;31mBOARD" + "\x01");
+            AnsiBulletin("5", rows) + kClearHome + "\x1B[1;31mBOARD" + "\x01");
   EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
   EXPECT_EQ(RowBytes(1), Padded("\xFE Creating ANS/ASC Files..."));
   EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching BOARD.ANS..."));
@@ -164,16 +167,20 @@ TEST_F(BulletinWriterTest, TodaysScreenFiles) {
   const Case cases[] = {
       {"two events today: the later one's screen", Line("000226", "First", "FIRST", 2) + Line("000226", "Second", "SECOND", 2),
        {{"SCREENS/FIRST.ANS", "one\x1A"}, {"SCREENS/SECOND.ANS", "two\x1A"}},
-       E + "[2Jtwo\x01", "\xFE Attaching SECOND.ANS..."},
+       kClearHome + "two\x01", "\xFE Attaching SECOND.ANS..."},
       {"a screen file without Ctrl-Z is attached whole", Line("000226", "Today", "TODAY", 2),
-       {{"SCREENS/TODAY.ANS", "all\r\nof it"}}, E + "[2Jall\r\nof it\x01", "\xFE Attaching TODAY.ANS..."},
-      {"an empty screen file", Line("000226", "Today", "TODAY", 2), {{"SCREENS/TODAY.ANS", ""}}, E + "[2J\x01",
+       {{"SCREENS/TODAY.ANS", "all\r\nof it"}}, kClearHome + "all\r\nof it\x01", "\xFE Attaching TODAY.ANS..."},
+      {"an empty screen file", Line("000226", "Today", "TODAY", 2), {{"SCREENS/TODAY.ANS", ""}}, kClearHome + "\x01",
        "\xFE Attaching TODAY.ANS..."},
       {"a huge screen file", Line("000226", "Today", "TODAY", 2), {{"SCREENS/today.ans", huge + "\x1A"}},
-       E + "[2J" + huge + "\x01", "\xFE Attaching TODAY.ANS..."},
+       kClearHome + huge + "\x01", "\xFE Attaching TODAY.ANS..."},
       {"no screen file for today's event", Line("000226", "Today", "MISSING", 2), {}, "", ""},
       {"today's event has no screen name", Line("000226", "Today", "", 2), {{"SCREENS/.ANS", "x"}}, "", ""},
-      {"the later event today has no screen", Line("000226", "First", "FIRST", 2) + Line("000226", "Second", "", 2),
+      {"a caller born today, listed after the holiday, has no screen: the holiday's",
+       Line("000226", "Holiday", "FIRST", 2) + Line("840226", "Caller", "", 1), {{"SCREENS/FIRST.ANS", "one"}},
+       kClearHome + "one\x01", "\xFE Attaching FIRST.ANS..."},
+      {"the later named screen is missing: no earlier one is tried",
+       Line("000226", "First", "FIRST", 2) + Line("000226", "Second", "SECOND", 2) + Line("840226", "Caller", "", 1),
        {{"SCREENS/FIRST.ANS", "one"}}, "", ""},
       {"no event today", Line("000227", "Tomorrow", "FIRST", 2), {{"SCREENS/FIRST.ANS", "one"}}, "", ""},
   };
@@ -205,7 +212,7 @@ TEST_F(BulletinWriterTest, AScreenOverOneMegabyteIsCutThereAndSaysSo) {
   std::filesystem::resize_file("SCREENS/TODAY.ANS", 3 << 20);
   Run(1993, 2, 26);
   const std::string ans = folder.Read("TXT/KALOR.ANS");
-  const std::string attached = E + "[2J" + std::string(EventScreenLimit, '\0') + "\x01";
+  const std::string attached = kClearHome + std::string(EventScreenLimit, '\0') + "\x01";
   ASSERT_GE(ans.size(), attached.size());
   EXPECT_EQ(ans.substr(ans.size() - attached.size()), attached);
   EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching TODAY.ANS..."));
@@ -221,16 +228,17 @@ TEST_F(BulletinWriterTest, OnTheSeventhOfJanuaryTheAuthorsScreenFollowsTodaysScr
       {"07-Jan", "Snow Day", "Holiday/Celebration ", kToday},
       {"07-Jan", "Quillon Brask", "Birthday [50 Years] ", kToday},
   };
-  // The later of the two events today has no screen: only the author's screen is attached.
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"),
-            AnsiBulletin("5", rows) + author.substr(0, 255) + "\r\n" + author.substr(255));
-  EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching Author's Birthday Screen..."));
+  // The later of the two events today has no screen: the earlier one's is attached.
+  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows) + kClearHome + "snow\x01" +
+                                              author.substr(0, 255) + "\r\n" + author.substr(255));
+  EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching SNOW.ANS..."));
+  EXPECT_EQ(RowBytes(3), Padded("\xFE Attaching Author's Birthday Screen..."));
 
   folder.Write("KALOR.DAT", Line("760107", "Quillon Brask", "", 1) + Line("000107", "Snow Day", "SNOW", 2));
   ResetScreen();
   Run(2026, 1, 7);
   const std::string ans = folder.Read("TXT/KALOR.ANS");
-  const std::string tail = E + "[2Jsnow\x01" + author.substr(0, 255) + "\r\n" + author.substr(255);
+  const std::string tail = kClearHome + "snow\x01" + author.substr(0, 255) + "\r\n" + author.substr(255);
   ASSERT_GT(ans.size(), tail.size());
   EXPECT_EQ(ans.substr(ans.size() - tail.size()), tail);
   EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching SNOW.ANS..."));
@@ -308,7 +316,7 @@ TEST_F(BulletinWriterTest, TheDosBoardsShareTheirCodes) {
     SCOPED_TRACE(type);
     TheConfig.BbsType = type;
     Run(1993, 2, 26);
-    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows) + E + "[2J\x01\x02\x0BJ@PAUSE@|PA\x01");
+    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows) + kClearHome + "\x01\x02\x0BJ@PAUSE@|PA\x01");
     EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
   }
 }
@@ -336,7 +344,7 @@ TEST_F(BulletinWriterTest, TheNewBoardsGetTheirOwnCodesWhereKalorWritesThem) {
     const std::vector<Row> rows = {{"27-Feb", "Founding", "Holiday/Celebration ", kToday},
                                    {"28-Feb", c.alan, "Birthday [ 9 Years] ", "  1 Days"},
                                    {"01-Mar", c.pause, "[SelfDefined Event] ", "  2 Days"}};
-    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows, c.codes) + E + "[2J" + screen + c.codes.pause);
+    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows, c.codes) + kClearHome + screen + c.codes.pause);
     EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows, c.codes));
   }
 }
@@ -388,21 +396,91 @@ class BulletinRunTest : public ScriptedTest, public ::testing::Test {
   BulletinRunTest() { folder.Write("KALOR.CFG", "BBS\\\r\nSCREENS\\\r\nTXT\\\r\nBBS\\\r\n3\r\nRA\r\n"); }
 };
 
-TEST_F(BulletinRunTest, AMissingDatabaseLeavesTheFilesWithTheirOpeningAndExits2) {
-  folder.Write("TXT/old", "");
-  EXPECT_EQ(RunKalor({"/B"}), 2);
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiOpening());
-  EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainOpening());
-  EXPECT_EQ(RowBytes(5), Padded("\xFE Creating ANS/ASC Files..."));
-  EXPECT_NE(RowBytes(6).find("KALOR.DAT"), std::string::npos) << ScreenDump();
-  EXPECT_EQ(RowBytes(7), std::string(80, ' ')) << "no shut-down lines";
+// The names in the text-files folder.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-TEST_F(BulletinRunTest, ATypeThatIsNoNumberExits106) {
-  folder.Write("TXT/old", "");
-  folder.Write("KALOR.DAT", "000101New Year's Day                NEWYRDAYtwo\r\n");
-  EXPECT_EQ(RunKalor({"/B"}), 106);
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiOpening());
+// A run that fails leaves yesterday's bulletins as they were (or absent when
+// there were none) and nothing else in their folder; the console line and the
+// status are the error's.
+TEST_F(BulletinRunTest, AFailedRunKeepsTheOldBulletinsByteForByte) {
+  const std::string oldAns = "yesterday's ANSI bulletin\x01\r\n", oldAsc = "yesterday's plain bulletin\r\n";
+  struct Case {
+    const char* what;
+    const char* database;  // nullptr: no KALOR.DAT
+    bool oldFiles;
+    int status;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no KALOR.DAT", nullptr, true, 2, "Runtime error 002: File not found (KALOR.DAT)"},
+      {"no KALOR.DAT, no old bulletins", nullptr, false, 2, "Runtime error 002: File not found (KALOR.DAT)"},
+      {"a type that is no number", "000101New Year's Day                NEWYRDAYtwo\r\n", true, 106,
+       "Runtime error 106: Invalid numeric format (KALOR.DAT"},
+  };
+  for (const Case& c : cases) {
+    ResetKalorState();
+    std::filesystem::remove_all("TXT");
+    std::filesystem::remove("KALOR.DAT");
+    folder.Write("TXT/old", "");
+    if (c.oldFiles) {
+      folder.Write("TXT/KALOR.ANS", oldAns);
+      folder.Write("TXT/kalor.asc", oldAsc);
+    }
+    if (c.database) folder.Write("KALOR.DAT", c.database);
+    EXPECT_EQ(RunKalor({"/B"}), c.status) << c.what;
+    EXPECT_EQ(RowBytes(5), Padded("\xFE Creating ANS/ASC Files...")) << c.what;
+    EXPECT_EQ(RowBytes(6).rfind(c.line, 0), 0u) << c.what << "\n" << ScreenDump();
+    EXPECT_EQ(RowBytes(7), std::string(80, ' ')) << c.what << ": no shut-down lines";
+    if (c.oldFiles) {
+      EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), oldAns) << c.what;
+      EXPECT_EQ(folder.Read("TXT/kalor.asc"), oldAsc) << c.what;
+      EXPECT_EQ(FolderNames("TXT"), (std::vector<std::string>{"KALOR.ANS", "kalor.asc", "old"})) << c.what;
+    } else {
+      EXPECT_EQ(FolderNames("TXT"), std::vector<std::string>{"old"}) << c.what;
+    }
+  }
+}
+
+// A read-only bulletin is refused as a read-only KALOR.DAT is, before anything
+// is written; the other bulletin is not touched either.
+TEST_F(BulletinRunTest, AReadOnlyBulletinExits5AndBothStay) {
+  folder.Write("KALOR.DAT", Line("000226", "Today", "", 2));
+  for (const char* readOnly : {"TXT/KALOR.ANS", "TXT/KALOR.ASC"}) {
+    ResetKalorState();
+    folder.Write("TXT/KALOR.ANS", "old ans");
+    folder.Write("TXT/KALOR.ASC", "old asc");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    EXPECT_EQ(RunKalor({"/B"}), 5) << readOnly;
+    EXPECT_EQ(RowBytes(6).rfind("Runtime error 005: File access denied (TXT\\" + std::string(readOnly + 4) + ")", 0), 0u)
+        << ScreenDump();
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), "old ans") << readOnly;
+    EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), "old asc") << readOnly;
+    EXPECT_EQ(FolderNames("TXT"), (std::vector<std::string>{"KALOR.ANS", "KALOR.ASC"})) << readOnly;
+  }
+}
+
+// The new bulletins keep the old ones' permissions (a board that lets its
+// callers' door read them keeps doing so).
+TEST_F(BulletinRunTest, TheNewBulletinsKeepTheOldOnesMode) {
+  folder.Write("KALOR.DAT", Line("000226", "Today", "", 2));
+  folder.Write("TXT/KALOR.ANS", "old ans");
+  folder.Write("TXT/KALOR.ASC", "old asc");
+  namespace fs = std::filesystem;
+  fs::permissions("TXT/KALOR.ANS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  fs::permissions("TXT/KALOR.ASC", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+  EXPECT_EQ(RunKalor({"/B"}), 0);
+  EXPECT_NE(folder.Read("TXT/KALOR.ANS"), "old ans");
+  EXPECT_EQ(fs::status("TXT/KALOR.ANS").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  EXPECT_EQ(fs::status("TXT/KALOR.ASC").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+  EXPECT_EQ(FolderNames("TXT"), (std::vector<std::string>{"KALOR.ANS", "KALOR.ASC"}));
 }
 
 TEST_F(BulletinRunTest, AMissingBulletinFolderExits3) {
