@@ -6,8 +6,8 @@
 #include "events/event_table.h"
 
 // Longest wait between two occurrences of any month and day: 29 February across
-// a century year that is no leap year (1 March 2096 to 29 February 2104).
-inline constexpr int MaxWaitDays = 2920;
+// a century year that is no leap year (29 February 2096 to 29 February 2104).
+inline constexpr int MaxWaitDays = 2921;
 // ReminderDays is 3..10, so no list is longer than ten rows.
 inline constexpr int MaxUpcomingRows = 10;
 

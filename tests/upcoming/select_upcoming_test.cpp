@@ -91,6 +91,22 @@ TEST_F(SelectUpcomingTest, The29thOfFebruaryWaitsForTheNextLeapYear) {
   ExpectRows(Select({{"600229", 1}}, 3, 1993, 3, 1), {{1, 1095, true, 34}}, "from 1 March 1993");
   // Across 2100, which has no 29 February: the longest wait there is.
   ExpectRows(Select({{"000229", 2}}, 3, 2096, 3, 1), {{1, 2920, true, 0}}, "from 1 March 2096");
+  // From one 29 February to the next across 2100 is 2921 days: the walk goes on
+  // past them whether it starts before, on or after 29 February 2096.
+  for (int day : {28, 29, 1}) {
+    const int month = day == 1 ? 3 : 2;
+    UpcomingList list = Select({{"001301", 2}, {"800229", 1}, {"", 0}}, 3, 2096, month, day);
+    const std::int32_t today = DayNumber(month, day, 2096);
+    std::vector<int> expected;
+    for (int year : {2096, 2104, 2108})
+      if (DayNumber(2, 29, year) >= today) expected.push_back(DayNumber(2, 29, year) - today);
+    if (expected.size() < 3) expected.push_back(DayNumber(2, 29, 2112) - today);
+    ASSERT_EQ(list.count, 3) << "from " << day << "/" << month << "/2096";
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(list.rows[i].event, 2);
+      EXPECT_EQ(list.rows[i].days, expected[i]) << "from " << day << "/" << month << "/2096, row " << i + 1;
+    }
+  }
 }
 
 TEST_F(SelectUpcomingTest, TheWalkEndsWhenNoRecordCanEverMatch) {
@@ -98,7 +114,7 @@ TEST_F(SelectUpcomingTest, TheWalkEndsWhenNoRecordCanEverMatch) {
   ExpectRows(Select({{"001301", 2}, {"000230", 2}, {"0012", 2}, {"00--.-", 2}}, 10, 1993, 2, 26), {},
              "impossible dates");
   // One real event among records that never match is listed once a year, far
-  // beyond 2920 days in all: the bound counts from the last row found.
+  // beyond 2921 days in all: the bound counts from the last row found.
   std::vector<std::pair<std::string, int>> records(10, {"001301", 2});
   records[5] = {"000227", 2};
   UpcomingList list = Select(records, 10, 1993, 2, 26);
