@@ -34,13 +34,19 @@ std::string CallerName(const std::uint8_t* usersRecord) {
   return BlankControlBytes(FieldChars(usersRecord + UserBase::NameOffset + 1, length));
 }
 
-// A name is present when it is the beginning of a record's name (the whole
-// 30-character name when it is longer), byte for byte.
+// A name is present when it is the beginning of a record's name, byte for byte.
+// A name longer than a record's 30 characters is stored cut to them, so only
+// its first 30 are compared: the caller is found again on the next import.
 bool InTable(const std::string& name) {
+  const std::string stored = LeftChars(30, name);
   for (int j = 1; j <= Events.Count; ++j)
-    if (LeftChars(static_cast<int>(name.size()), Events.Name[j]) == name) return true;
+    if (LeftChars(static_cast<int>(stored.size()), Events.Name[j]) == stored) return true;
   return false;
 }
+
+// A deleted account keeps its record in the user base with bit 0 of its
+// attribute byte set; it is no caller to greet.
+bool DeletedAccount(const std::uint8_t* usersRecord) { return (usersRecord[UserBase::AttributeOffset] & 0x01) != 0; }
 
 std::string TwoDigits(int n) { return PadLeft(IntText(n), 2, '0'); }
 
@@ -227,10 +233,14 @@ void ScanUserBase() {
   const std::int32_t today = TodayDayNumber();
   std::uint8_t usersRecord[UserBase::UsersRecordSize];
   std::vector<std::uint8_t> secondRecord(static_cast<std::size_t>(files.secondSize));
-  long imported = 0, leftOut = 0;
+  long imported = 0, leftOut = 0, deleted = 0;
   for (long k = 0; k < users.Count(); ++k) {
     if (k % kRecordsBetweenChecks == 0) KeepResponsive();
     users.Read(k, usersRecord);
+    if (DeletedAccount(usersRecord)) {
+      ++deleted;
+      continue;
+    }
     if (!files.second.empty()) second.Read(k, secondRecord.data());
     const std::uint8_t* field = type == "QBBS" ? usersRecord + UserBase::QbbsBirthdayOffset
                                 : type == "RA"   ? secondRecord.data() + UserBase::RaBirthDateOffset
@@ -261,6 +271,11 @@ void ScanUserBase() {
     report += ' ';
     report += IntText(leftOut);
     report += " Did Not Fit - DataBase Full!";
+  }
+  if (deleted > 0) {
+    report += " (";
+    report += IntText(deleted);
+    report += " Deleted Skipped)";
   }
   ShowStatus(report);
   ShowFirstPageAndWait();

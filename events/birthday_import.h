@@ -1,7 +1,8 @@
 // F4 of the editor: the callers' birthdays from the user base of the configured
 // BBS package (QBBS, RA, SBBS, SYNCHRONET or MYSTIC in BbsPath), appended to the table as
 // birthday records for every caller with a usable birth date who is not in it
-// yet. The user-base files are only ever opened for reading.
+// yet; deleted accounts are skipped. The user-base files are only ever opened
+// for reading.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ inline constexpr int UsersXiRecordSize = 253;    // USERSXI.BBS, RA
 inline constexpr int SusersRecordSize = 684;     // SUSERS.BBS, SBBS
 inline constexpr int NameOffset = 0;             // length byte + up to 35 characters
 inline constexpr int NameRoom = 35;
+inline constexpr int AttributeOffset = 119;      // bit 0: a deleted account
 inline constexpr int QbbsBirthdayOffset = 154;   // 32-bit signed, days since 1 January 1900
 inline constexpr int RaBirthDateOffset = 151;    // length byte + MM-DD-YY
 inline constexpr int SbbsBirthDateOffset = 36;   // length byte + DD-MM-YY

@@ -21,6 +21,7 @@ struct Caller {
   std::int32_t days = 0;  // QBBS: days since 1 January 1900
   int nameLength = -1;    // the length byte, when it should differ from the name
   int dateLength = -1;
+  int attribute = 0;      // byte 119 of USERS.BBS; bit 0: a deleted account
 };
 
 std::string Record(int size) { return std::string(static_cast<std::size_t>(size), '\0'); }
@@ -35,6 +36,7 @@ std::string UsersBbs(const std::vector<Caller>& callers) {
   for (const Caller& c : callers) {
     std::string r = Record(UserBase::UsersRecordSize);
     PutPascalString(r, UserBase::NameOffset, c.name.substr(0, 35), c.nameLength);
+    r[UserBase::AttributeOffset] = static_cast<char>(c.attribute);
     for (int i = 0; i < 4; ++i)
       r[UserBase::QbbsBirthdayOffset + i] = static_cast<char>((static_cast<std::uint32_t>(c.days) >> (8 * i)) & 0xFF);
     file += r;
@@ -180,7 +182,7 @@ TEST_F(BirthdayImportTest, ReadOnlyUserBaseIsReadAndLeftAlone) {
   EXPECT_EQ(folder.Read("BBS/USERS.BBS"), users);
 }
 
-TEST_F(BirthdayImportTest, ImportingAgainAfterASaveAddsOnlyTheLongNames) {
+TEST_F(BirthdayImportTest, ImportingAgainAfterASaveAddsNobodyTwice) {
   folder.Write("KALOR.DAT", DefaultEventsFile());
   const std::string longName = "Maximilian Alexander von Habsburg";  // 33 characters
   const std::string thirty = "Bartholomew Archibald Quincey!";      // exactly 30
@@ -189,9 +191,29 @@ TEST_F(BirthdayImportTest, ImportingAgainAfterASaveAddsOnlyTheLongNames) {
   EXPECT_EQ(Events.Count, 31);
   EXPECT_EQ(Events.Name[30], longName.substr(0, 30));
   SaveEvents();
+  for (int again = 0; again < 2; ++again) {
+    Import();
+    EXPECT_EQ(ResultStatus(), "Imported 0 Records!");
+    EXPECT_EQ(Events.Count, 31) << "the long name is found by its first 30 characters";
+  }
+}
+
+TEST_F(BirthdayImportTest, DeletedAccountsAreSkippedAndCounted) {
+  folder.Write("KALOR.DAT", DefaultEventsFile());
+  WriteUserBase("RA", {{"Gone", "01-01-70", 0, -1, -1, 0x01},
+                       {"Here", "02-02-70", 0, -1, -1, 0xFE},  // other attribute bits mean nothing here
+                       {"Gone Too", "03-03-70", 0, -1, -1, 0x81},
+                       {"Gone Without Date", "", 0, -1, -1, 0x01}});
   Import();
-  EXPECT_EQ(ResultStatus(), "Imported 1 Records!");
-  EXPECT_EQ(Events.Count, 32);
+  EXPECT_EQ(ResultStatus(), "Imported 1 Records! (3 Deleted Skipped)");
+  ASSERT_EQ(Events.Count, 29);
+  EXPECT_EQ(Events.Name[29], PadRight("Here", 30));
+
+  std::string database;
+  for (int i = 1; i <= 1000; ++i) database += "000101" + PadRight("Holiday " + IntText(i), 30) + "        2\r\n";
+  folder.Write("KALOR.DAT", database);
+  Import();
+  EXPECT_EQ(ResultStatus(), "Imported 0 Records! 1 Did Not Fit - DataBase Full! (3 Deleted Skipped)");
 }
 
 TEST_F(BirthdayImportTest, NothingPastRecord1000AndTheRestIsCounted) {
