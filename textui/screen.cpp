@@ -8,17 +8,9 @@
 std::uint8_t ConsoleAttr = 0x07;
 
 namespace {
-// Blank from the start (spaces in 0x07, as ResetScreen leaves it), so a program
-// that draws nothing before its first update shows no black cells.
-TextScreen BlankScreen() {
-  TextScreen screen{};
-  for (int i = 0; i < ScreenBytes; i += 2) {
-    screen.cells[i] = ' ';
-    screen.cells[i + 1] = 0x07;
-  }
-  return screen;
-}
-TextScreen gScreen = BlankScreen();
+// Blank from the start (a TextScreen is spaces in 0x07, as ResetScreen leaves
+// it), so a program that draws nothing before its first update shows no black cells.
+TextScreen gScreen;
 bool gInFullScreen = false;
 
 std::uint8_t* Cell(int column, int row) { return &gScreen.cells[((row - 1) * ScreenColumns + (column - 1)) * 2]; }
@@ -62,6 +54,13 @@ void ScrollUp() {
   }
 }
 }  // namespace
+
+TextScreen::TextScreen() {
+  for (int i = 0; i < ScreenBytes; i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = 0x07;
+  }
+}
 
 TextScreen& Screen() { return gScreen; }
 

@@ -13,6 +13,10 @@ inline constexpr int ScreenBytes = ScreenColumns * ScreenRows * 2;
 enum class CursorShape : std::uint8_t { Hidden, Normal, Block, HalfBlock };
 
 struct TextScreen {
+  // A blank screen (spaces in 0x07, light grey on black), as a program finds
+  // the console when it starts: what is read from it before anything is drawn
+  // is ordinary text, never black on black.
+  TextScreen();
   std::uint8_t cells[ScreenBytes];
   int cursorColumn = 1;  // 1..80
   int cursorRow = 1;     // 1..25

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -78,6 +79,9 @@ TEST(QrxInfoE2e, MonochromeFirstPageIsPlainTextFromTheCursorScrollingUp) {
   EXPECT_EQ(tmux.Row(12), std::string(35, ' ') + "Since 1992");
   EXPECT_EQ(tmux.Row(24), std::string(23, ' ') + "Press [ENTER/RETURN] to Continue:");
   EXPECT_EQ(tmux.Row(25), "");
+  // Shown, not concealed (SGR 8): the page is written in the console's grey.
+  const std::string coloured = tmux.ScreenWithColours();
+  EXPECT_FALSE(std::regex_search(coloured, std::regex("\x1B\\[([0-9;]*;)?8(;[0-9;]*)?m"))) << coloured;
 
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("DISTRIBUTION SITES")) << tmux.Screen();

@@ -212,6 +212,24 @@ TEST_F(QrxInfoTest, MonochromeFirstPageIsWrittenFromTheCursorAndScrolls) {
   }
 }
 
+// Started as the program starts, on a screen nothing has been drawn on or
+// reset: the plain page is ordinary grey text, never black on black (which a
+// monochrome terminal shows concealed).
+TEST_F(QrxInfoTest, MonochromeFirstPageFromTheStartStateIsGreyText) {
+  Screen() = TextScreen();
+  host.colour = false;
+  WatchPages();
+  host.Idle(1).Keys({Key::Enter, Key::Enter});
+  EXPECT_EQ(RunQrxInfo(), 0);
+  ASSERT_FALSE(gPages.empty());
+  for (int line = 1; line <= PlainInfoLineCount; ++line) {
+    EXPECT_EQ(Trimmed(gPages[0][line]), PlainInfoLine(line)) << "line " << line;
+    // Every character of the line in grey (an empty line writes none).
+    for (std::size_t c = 0; c < PlainInfoLine(line).size(); ++c)
+      EXPECT_EQ(gPageAttrs[0][line].substr(3 * c, 2), "07") << "line " << line << ", column " << c + 1;
+  }
+}
+
 TEST_F(QrxInfoTest, EndOfInputAndSmallTerminalEndTheRunWithALine) {
   host.endInputWhenEmpty = true;
   host.Keys({Key::Enter});
