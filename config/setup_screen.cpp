@@ -38,6 +38,8 @@ constexpr int kLabelColumn = 18;
 constexpr int kValueColumn = 35;
 constexpr int kPathWidth = 28;
 constexpr int kReminderWidth = 2;
+// The longest line of KALOR.CFG that is read back whole.
+constexpr int kLongestSetting = 255;
 
 constexpr std::uint8_t kRowAttr = 0x70;
 constexpr std::uint8_t kHighlightAttr = 0x0F;
@@ -75,14 +77,20 @@ void DrawOptionRows() {
 void ClearValue(int option) { FillArea(34, RowOf(option), 64, RowOf(option), kRowAttr, ' '); }
 
 // A path typed on Linux may end in "/" already; it needs no backslash after it.
+// Nor does a path of the full 255 characters a line of KALOR.CFG is read with:
+// a 256th would be cut off again by the next load.
 std::string WithFolderEnd(const std::string& path) {
   if (!path.empty() && path.back() == '/') return path;
+  if (static_cast<int>(path.size()) >= kLongestSetting) return path;
   return WithTrailingBackslash(path);
 }
 
 void EditPath(int option) {
   std::string& path = TheConfig.*kOptions[option - 1].value;
+  // A folder is typed as long as it needs to be, scrolling in the field; one
+  // character is left for the separator added behind it.
   InitTextField(kValueColumn, RowOf(option), kPathWidth);
+  SetFieldMaxLength(kLongestSetting - 1);
   SetFieldText(path);
   SetFieldCase(FieldCase::Upper);
   SetFieldCaseLive(true);

@@ -148,20 +148,11 @@ void TypeChar(unsigned char typed) {
 }
 
 // Deleting closes the gap by moving the characters behind it one input position
-// left; a masked position that would refuse its new character keeps the text as it was.
+// left. It always works: a character the mask would not take as typed (a blank
+// in a stored date, a lower-case letter from a hand-edited file) may stand
+// where it lands, as it stood where it was.
 void DeleteAt(int p) {
   if (p < 0 || p >= static_cast<int>(gField.text.size())) return;
-  if (gField.masked) {
-    for (int q = p + 1; q < static_cast<int>(gField.text.size()); ++q) {
-      char moved;
-      if (!AcceptForMask(gField.mask[gField.inputOffsets[q - 1]], static_cast<unsigned char>(gField.text[q]),
-                         moved) ||
-          moved != gField.text[q]) {
-        Beep();
-        return;
-      }
-    }
-  }
   gField.text.erase(static_cast<std::size_t>(p), 1);
 }
 
@@ -237,6 +228,13 @@ void SetFieldText(const std::string& text) {
   gField.text = LeftChars(gField.capacity, text);
   gField.cursor = 0;
   gField.scroll = 0;
+}
+
+void SetFieldMaxLength(int maxLength) {
+  if (gField.masked) return;
+  gField.capacity = std::clamp(maxLength, 1, kLongestText);
+  gField.text = LeftChars(gField.capacity, gField.text);
+  gField.cursor = std::min(gField.cursor, static_cast<int>(gField.text.size()));
 }
 
 void SetFieldCase(FieldCase fieldCase) { gField.letterCase = fieldCase; }

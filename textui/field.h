@@ -26,6 +26,10 @@ void InitTextField(int column, int row, int width);
 void InitMaskField(int column, int row, const std::string& mask);
 // The starting text; a plain field grows its capacity to hold it (up to 255).
 void SetFieldText(const std::string& text);
+// The most characters a plain field takes (1..255), however narrow it is: a
+// longer text scrolls inside it. Masked fields take as many as they have input
+// positions.
+void SetFieldMaxLength(int maxLength);
 void SetFieldCase(FieldCase fieldCase);
 // On: letters turn into the field's case as they are typed. Off: the whole text
 // is turned into the field's case when the edit ends.

@@ -240,20 +240,45 @@ TEST_F(SetupScreenTest, ValueLongerThanTheFieldIsShownCutAndSavedWhole) {
   RunConfigSetup();
   EXPECT_EQ(TheConfig.BbsPath, longPath + "\\");
 
-  // Typed at its end: the path keeps its length limit and its untyped letters.
+  // Typed at its end: the path grows and keeps its untyped letters.
   host.Keys({Key::Enter, Key::End, 'x', Key::Left, 'z', Key::Enter, Key::Esc, 'n'});
   RunConfigSetup();
-  EXPECT_EQ(TheConfig.BbsPath, longPath.substr(0, 43) + "Z\\");
+  EXPECT_EQ(TheConfig.BbsPath, longPath + "Z\\");
   EXPECT_EQ(RowBytes(11, 35, 62), longPath.substr(0, 27) + "\xAF");
 }
 
 TEST_F(SetupScreenTest, LongPasteKeepsWhatFitsAndTheFormGoesOn) {
-  host.Keys({Key::Enter, Key::AltD}).Type(std::string(300, 'a')).Keys({Key::Enter, Key::Down, Key::Esc, 'n'});
+  host.Keys({Key::Enter, Key::AltD}).Type(std::string(300, 'a')).Keys({Key::Enter, Key::Down, Key::F2, 'y'});
   RunConfigSetup();
-  EXPECT_EQ(TheConfig.BbsPath, std::string(28, 'A') + "\\");
-  EXPECT_EQ(host.bells, 272) << "each character that did not fit was refused with a beep";
+  EXPECT_EQ(TheConfig.BbsPath, std::string(254, 'A') + "\\") << "254 typed, and the separator";
+  EXPECT_EQ(host.bells, 46) << "each character that did not fit was refused with a beep";
   EXPECT_EQ(HighlightedOption(), 2);
   EXPECT_TRUE(host.ScriptDone());
+  LoadConfig();
+  EXPECT_EQ(TheConfig.BbsPath, std::string(254, 'A') + "\\") << "the saved line is read back whole";
+}
+
+// A folder longer than the 28 columns of its field is typed in full, scrolling
+// in the field as a hand-written one does.
+TEST_F(SetupScreenTest, ALongFolderIsTypedWhole) {
+  const std::string folder = "/home/sysop/bbs/ra/textfiles/bulletins/";
+  host.Keys({Key::Down, Key::Down, Key::Enter, Key::AltD}).Type(folder).Keys({Key::Enter, Key::F2, 'y'});
+  RunConfigSetup();
+  EXPECT_EQ(TheConfig.TextFilesPath, "/HOME/SYSOP/BBS/RA/TEXTFILES/BULLETINS/");
+  EXPECT_EQ(host.bells, 0);
+  EXPECT_EQ(RowBytes(13, 35, 62), std::string("/HOME/SYSOP/BBS/RA/TEXTFILE") + "\xAF");
+}
+
+// A hand-written folder of the full 255 characters a line is read with gets no
+// separator that the next load would cut off.
+TEST_F(SetupScreenTest, AFolderOf255CharactersGetsNoSeparator) {
+  const std::string longest(255, 'F');
+  dir.Write("KALOR.CFG", longest + "\r\nB\\\r\nC\\\r\nD\\\r\n3\r\nRA\r\n");
+  host.Keys({Key::Enter, Key::End, 'x', Key::Enter, Key::F2, 'y'});
+  RunConfigSetup();
+  EXPECT_EQ(TheConfig.BbsPath, longest);
+  EXPECT_EQ(host.bells, 1) << "the full field takes no more";
+  EXPECT_EQ(dir.Read("KALOR.CFG"), longest + "\r\nB\\\r\nC\\\r\nD\\\r\n3\r\nRA\r\n");
 }
 
 TEST_F(SetupScreenTest, SettingsFileThatCannotBeWrittenEndsWithAccessDenied) {

@@ -159,6 +159,41 @@ TEST_F(KalorRunTest, FullScreenModesBeginAndEndAroundTheirScreens) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(RowBytes(r).find("SPECIAL EVENTS"), std::string::npos) << ScreenDump();
 }
 
+// A run that ends inside a full-screen mode first puts the console back, as the
+// mode's normal exit does; its line follows the console lines, not the form.
+TEST_F(KalorRunTest, AnErrorOrTheEndOfInputInAFullScreenModeEndsOnTheConsole) {
+  struct Case {
+    const char* mode;
+    const char* database;
+    int status;
+    const char* line;
+  } cases[] = {
+      {"/E", "000101New Year's Day                NEWYRDAYtwo\r\n", 106,
+       "Runtime error 106: Invalid numeric format (KALOR.DAT, line 1)"},
+      {"/E", nullptr, 1, "\xFE Keyboard input ended; KALOR stops here."},
+      {"/C", nullptr, 1, "\xFE Keyboard input ended; KALOR stops here."},
+      {"/H", nullptr, 1, "\xFE Keyboard input ended; KALOR stops here."},
+  };
+  for (const Case& c : cases) {
+    ResetKalorState();
+    host.endInputWhenEmpty = true;
+    dir.Write("KALOR.CFG", kCfg);
+    dir.Write("KALOR.DAT", c.database ? c.database : "000101New Year's Day                NEWYRDAY2\r\n");
+    EXPECT_EQ(RunKalor({c.mode}), c.status) << c.mode;
+    const std::vector<std::string> lines = Lines(1, 25);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at] != c.line) ++at;
+    ASSERT_LT(at, lines.size()) << c.mode << "\n" << ScreenDump();
+    EXPECT_EQ(lines[at - 1].rfind("\xFE Firing Up", 0) == 0 || lines[at - 1] == "\xFE Entering DataBase Editor...",
+              true)
+        << c.mode << ": the line follows the console lines\n" << ScreenDump();
+    for (std::size_t r = at + 1; r < lines.size(); ++r)
+      EXPECT_EQ(lines[r], "") << c.mode << ", row " << r + 1 << ": nothing of the mode is left\n" << ScreenDump();
+    EXPECT_EQ(CursorRow(), static_cast<int>(at) + 2) << c.mode;
+    EXPECT_EQ(Screen().cursorShape, CursorShape::Normal) << c.mode;
+  }
+}
+
 TEST_F(KalorRunTest, BannerScrollsWhenStartedOnTheLastRow) {
   MoveCursor(1, 25);
   EXPECT_EQ(RunKalor({}), 0);

@@ -69,6 +69,12 @@ TEST_F(FieldTest, MaskedFieldEditingRules) {
       {"##/##/##", "123456", {Key::Right, Key::Backspace}, "23456", 0},
       {"##/##/##", "123456", {Key::Del}, "23456", 0},
       {"##/##/##", "12", {Key::End, Key::Del}, "12", 0},
+      // deleting always works, even where a character the mask refuses moves on
+      // (a stored date "1225  ", a lower-case screen name from a hand-edited file)
+      {"##/##/##", "1225  ", {Key::Del}, "225  ", 0},
+      {"##/##/##", "1225  ", {Key::End, Key::Backspace, Key::Backspace, Key::Backspace}, "122", 0},
+      {"##/##/##", "12 5", {Key::Right, Key::Backspace}, "2 5", 0},
+      {"!!!!!!!!", "xmasday", {Key::Del, Key::Del}, "asday", 0},
       {"##/##/##", "760107", {Key::AltD, '1'}, "1", 0},
       // moving: Right stops behind the last typed character, Home and End
       {"##/##/##", "12", {Key::Right, Key::Right, Key::Right, Key::Right, '3'}, "123", 0},

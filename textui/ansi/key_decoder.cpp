@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "textui/ansi/cp437.h"
 #include "textui/keyboard.h"
@@ -241,9 +242,14 @@ KeyDecoder::Parse KeyDecoder::DecodeOne(bool decideNow) {
     if (IsFinalByte(c)) Drop(1);
     return Parse::Done;
   }
+  // A CR and the LF right behind it (a terminal in newline mode, a pasted line)
+  // are one Enter: the LF is dropped when it came within the lone-Esc wait.
+  const std::optional<std::int64_t> crMs = std::exchange(crMs_, std::nullopt);
   if (c == kEsc) return DecodeEscape(decideNow);
   if (c >= 0x80) return DecodeUtf8(decideNow);
   Drop(1);
+  if (c == '\n' && crMs && lastByteMs_ - *crMs <= EscTimeoutMs) return Parse::Done;
+  if (c == '\r') crMs_ = lastByteMs_;
   if (c == '\r' || c == '\n') {
     keys_.push_back(Key::Enter);
   } else if (c == 0x7F || c == 0x08) {

@@ -65,6 +65,8 @@ class KeyDecoder {
   std::deque<int> keys_;
   std::int64_t lastByteMs_ = 0;
   bool skippingSequence_ = false;  // inside an over-long unknown sequence
+  // When the last byte decoded was a CR: the time it arrived.
+  std::optional<std::int64_t> crMs_;
   bool expectReport_ = false;
   std::optional<CursorReport> report_;
 };

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/key_names.h"
@@ -116,6 +117,13 @@ const SequenceCase kCommonCases[] = {
     // Single bytes: Enter is CR or LF, Backspace DEL or BS, Ctrl-C is only a key.
     {"\r", {Key::Enter}},
     {"\n", {Key::Enter}},
+    // CR LF in one burst (newline mode, a pasted line) is one Enter.
+    {"\r\n", {Key::Enter}},
+    {"a\r\nb\r\n", {'a', Key::Enter, 'b', Key::Enter}},
+    {"\r\r", {Key::Enter, Key::Enter}},
+    {"\n\r", {Key::Enter, Key::Enter}},
+    {"\r\n\n", {Key::Enter, Key::Enter}},
+    {"\rx\n", {Key::Enter, 'x', Key::Enter}},
     {"\x7F", {Key::Backspace}},
     {"\x08", {Key::Backspace}},
     {"\t", {Key::Tab}},
@@ -207,6 +215,21 @@ TEST(KeyDecoder, LoneEscCountsAfterFiftyMilliseconds) {
   EXPECT_EQ(decoder.NextKey(1050), Key::Esc);
   EXPECT_FALSE(decoder.MsUntilDecided(1050));
   EXPECT_FALSE(decoder.NextKey(5000));
+}
+
+TEST(KeyDecoder, AnLfWithinTheWaitAfterACrIsPartOfItsEnter) {
+  for (const auto& [lfMs, enters] : {std::pair{1050, 1}, std::pair{1051, 2}}) {
+    KeyDecoder decoder;
+    decoder.Feed("\r", 1000);
+    EXPECT_EQ(decoder.NextKey(1000), Key::Enter);
+    decoder.Feed("\n", lfMs);
+    int keys = 1;
+    while (auto key = decoder.NextKey(lfMs + 100)) {
+      EXPECT_EQ(*key, Key::Enter);
+      ++keys;
+    }
+    EXPECT_EQ(keys, enters) << "LF " << lfMs - 1000 << " ms after the CR";
+  }
 }
 
 TEST(KeyDecoder, ASequenceInPiecesWithinTheTimeoutIsOneKey) {
