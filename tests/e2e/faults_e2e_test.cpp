@@ -173,6 +173,17 @@ TEST(FaultsE2e, SavingThroughASymbolicLinkKeepsTheLink) {
   shell.ExpectTerminalWorks();
 }
 
+// The daily job under the limit: the bulletins are written beside the old ones,
+// so yesterday's stay whole when the new ones cannot be written.
+TEST(FaultsE2e, AFileSizeLimitOnTheBulletinsIsError101) {
+  TMUX_E2E_REQUIRE();
+  Shell shell;
+  EXPECT_EQ(shell.Run("(ulimit -f 0; exec kalor /B)"), 101) << shell.Tmux().Screen();
+  EXPECT_TRUE(shell.Shows("Runtime error 101: Disk write error (TXT\\KALOR.ANS)")) << shell.Tmux().Screen();
+  shell.ExpectBoardUntouched();
+  shell.ExpectTerminalWorks();
+}
+
 // Started with standard input closed (as some service managers do): every mode
 // that waits for a key finds a keyboard that has ended, instead of waiting for
 // ever on whatever took descriptor 0.
