@@ -109,6 +109,25 @@ void ShowFirstPageAndWait() {
   WaitKey();
 }
 
+// The status row after a scan, then the first page until a key.
+void ShowImportReport(long imported, long leftOut, long deleted) {
+  std::string report = "Imported ";
+  report += IntText(imported);
+  report += " Records!";
+  if (leftOut > 0) {
+    report += ' ';
+    report += IntText(leftOut);
+    report += " Did Not Fit - DataBase Full!";
+  }
+  if (deleted > 0) {
+    report += " (";
+    report += IntText(deleted);
+    report += " Deleted Skipped)";
+  }
+  ShowStatus(report);
+  ShowFirstPageAndWait();
+}
+
 // The user base of a board that runs on Linux: one file of fixed records.
 struct BoardUserBase {
   std::string file;  // "" when the board's file is missing
@@ -172,7 +191,7 @@ void ScanBoardUserBase() {
   const BbsType& board = BbsTypeOf(type);
   const std::int32_t today = TodayDayNumber();
   std::vector<std::uint8_t> record(static_cast<std::size_t>(base.recordSize));
-  long imported = 0, leftOut = 0;
+  long imported = 0, leftOut = 0, deleted = 0;
   for (long k = 0; k < users.Count(); ++k) {
     if (k % kRecordsBetweenChecks == 0) KeepResponsive();
     users.Read(k, record.data());
@@ -180,7 +199,11 @@ void ScanBoardUserBase() {
                                 : base.layout == Layout::SynchronetDat
                                     ? Synchronet::CallerOfDatRecord(record.data(), order)
                                     : Mystic::CallerOfRecord(record.data(), today);
-    if (caller.deleted || caller.inactive || caller.date.empty()) continue;
+    if (caller.deleted) {
+      ++deleted;
+      continue;
+    }
+    if (caller.inactive || caller.date.empty()) continue;
     // What the board would read as a code in the name becomes a blank before
     // the name is matched: the name goes into bulletins that callers read.
     const std::string name = NameSafeFor(board, caller.name);
@@ -199,16 +222,7 @@ void ScanBoardUserBase() {
   }
   users.Close();
 
-  std::string report = "Imported ";
-  report += IntText(imported);
-  report += " Records!";
-  if (leftOut > 0) {
-    report += ' ';
-    report += IntText(leftOut);
-    report += " Did Not Fit - DataBase Full!";
-  }
-  ShowStatus(report);
-  ShowFirstPageAndWait();
+  ShowImportReport(imported, leftOut, deleted);
 }
 
 void ScanUserBase() {
@@ -264,21 +278,7 @@ void ScanUserBase() {
   users.Close();
   second.Close();
 
-  std::string report = "Imported ";
-  report += IntText(imported);
-  report += " Records!";
-  if (leftOut > 0) {
-    report += ' ';
-    report += IntText(leftOut);
-    report += " Did Not Fit - DataBase Full!";
-  }
-  if (deleted > 0) {
-    report += " (";
-    report += IntText(deleted);
-    report += " Deleted Skipped)";
-  }
-  ShowStatus(report);
-  ShowFirstPageAndWait();
+  ShowImportReport(imported, leftOut, deleted);
 }
 
 }  // namespace

@@ -118,11 +118,11 @@ TEST_F(BoardImportTest, SynchronetUserTab) {
   folder.Write("sbbs/data/user/user.tab", file + "7\tcut record\t");
   folder.Write("sbbs/data/user/user.dat", UserFile({{"Not Read", "19700101"}}, DatRecord));
   Import();
-  EXPECT_EQ(ResultStatus(), "Imported 4 Records!");
+  EXPECT_EQ(ResultStatus(), "Imported 4 Records! (1 Deleted Skipped)");
   EXPECT_EQ(Added(), kSynchronetAdded);
   SaveEvents();
   Import();
-  EXPECT_EQ(ResultStatus(), "Imported 0 Records!") << "every caller is present now";
+  EXPECT_EQ(ResultStatus(), "Imported 0 Records! (1 Deleted Skipped)") << "every caller is present now";
 }
 
 TEST_F(BoardImportTest, SynchronetUserDatBeforeVersion320) {
@@ -130,7 +130,7 @@ TEST_F(BoardImportTest, SynchronetUserDatBeforeVersion320) {
   TheConfig.BbsPath = "sbbs/data/";
   folder.Write("sbbs/data/user/user.dat", UserFile(kSynchronetCallers, DatRecord));
   Import();
-  EXPECT_EQ(ResultStatus(), "Imported 4 Records!");
+  EXPECT_EQ(ResultStatus(), "Imported 4 Records! (1 Deleted Skipped)");
   EXPECT_EQ(Added(), kSynchronetAdded);
 }
 
@@ -181,7 +181,7 @@ TEST_F(BoardImportTest, MysticUsersDat) {
                          {"Christmas|", "", "", 0, DayNumber(1, 1, 1980)}},
                         MysticRecord));
   Import();
-  EXPECT_EQ(ResultStatus(), "Imported 4 Records!");
+  EXPECT_EQ(ResultStatus(), "Imported 4 Records! (1 Deleted Skipped)");
   EXPECT_EQ(Added(), (std::vector<std::string>{Birthday("751231", "Ann Smith"), Birthday("000101", "Millennium"),
                                                Birthday("800214", "Al@n Bo"),
                                                Birthday("630303", "Thirty-One Characters Long Nam")}));
