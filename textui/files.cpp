@@ -224,24 +224,21 @@ std::size_t ReadSome(int fd, char* buffer, std::size_t size, const std::string& 
   for (;;) {
     ssize_t n = ::read(fd, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) {
-      ::close(fd);
-      FailRun(DosError::DiskRead, name);
-    }
+    if (errno != EINTR) FailRun(DosError::DiskRead, name);
   }
 }
 
 }  // namespace
 
 std::string ReadFileUpTo(const std::string& name, char stopByte, std::size_t limit, bool& cut) {
-  int fd = OpenForReadingOrFail(name);
+  const FileDescriptor fd(OpenForReadingOrFail(name));
   std::string content;
   cut = false;
   char block[kBlockSize];
   for (;;) {
     // One byte beyond the limit tells whether the file goes on.
     std::size_t want = std::min(sizeof block, limit + 1 - content.size());
-    std::size_t n = ReadSome(fd, block, want, name);
+    std::size_t n = ReadSome(fd.Get(), block, want, name);
     if (n == 0) break;
     const void* stop = std::memchr(block, stopByte, n);
     std::size_t keep = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block) : n;
@@ -253,8 +250,14 @@ std::string ReadFileUpTo(const std::string& name, char stopByte, std::size_t lim
     }
     if (stop) break;
   }
-  ::close(fd);
   return content;
+}
+
+// ---- FileDescriptor
+
+void FileDescriptor::Reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
 }
 
 // ---- TextReader
@@ -269,7 +272,7 @@ TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
+    fd_ = std::move(other.fd_);
     name_ = std::move(other.name_);
     data_ = std::move(other.data_);
     block_ = std::move(other.block_);
@@ -287,14 +290,13 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
 TextReader::~TextReader() { Close(); }
 
 void TextReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
   ended_ = true;
 }
 
 TextReader TextReader::Open(const std::string& name, std::int64_t budget) {
   TextReader reader;
-  reader.fd_ = OpenForReadingOrFail(name);
+  reader.fd_.Reset(OpenForReadingOrFail(name));
   reader.name_ = name;
   reader.budgetLeft_ = budget;
   reader.ended_ = false;
@@ -309,7 +311,7 @@ bool TextReader::TryOpen(const std::string& name, TextReader& reader, std::int64
     case OpenResult::Opened: break;
   }
   TextReader opened;
-  opened.fd_ = fd;
+  opened.fd_.Reset(fd);
   opened.name_ = name;
   opened.budgetLeft_ = budget;
   opened.ended_ = false;
@@ -326,7 +328,7 @@ bool TextReader::Fill() {
   if (budgetLeft_ <= 0) {
     // The budget is spent: the end of the file, cut short when it goes on.
     char probe;
-    cut_ = ReadSome(fd_, &probe, 1, name_) == 1 && probe != '\x1A';
+    cut_ = ReadSome(fd_.Get(), &probe, 1, name_) == 1 && probe != '\x1A';
     Close();
     return false;
   }
@@ -334,7 +336,7 @@ bool TextReader::Fill() {
   // 36 bytes cost more than reading it), then keep what came.
   if (!block_) block_.reset(new char[kBlockSize]);
   const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, budgetLeft_));
-  std::size_t n = ReadSome(fd_, block_.get(), want, name_);
+  std::size_t n = ReadSome(fd_.Get(), block_.get(), want, name_);
   data_.assign(block_.get(), n);
   budgetLeft_ -= static_cast<std::int64_t>(n);
   if (n == 0) {
@@ -439,12 +441,10 @@ std::string TextReader::ReadWord(int max) {
 
 // ---- OutputFile
 
-OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+OutputFile::~OutputFile() = default;
 
 void OutputFile::Create(const std::string& name) {
-  if (fd_ >= 0) Close();
+  if (fd_.IsOpen()) Close();
   name_ = name;
   buffer_.clear();
   bool exists;
@@ -459,19 +459,18 @@ void OutputFile::Create(const std::string& name) {
     FailRun(DosError::AccessDenied, name);
   }
   // Without waiting on a FIFO; only a regular file is written.
-  fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd_ < 0) FailOpen(name, host);
+  fd_.Reset(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!fd_.IsOpen()) FailOpen(name, host);
   struct stat st;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
+  if (fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fd_.Reset();
     FailRun(DosError::AccessDenied, name);
   }
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  fcntl(fd_.Get(), F_SETFL, fcntl(fd_.Get(), F_GETFL) & ~O_NONBLOCK);
 }
 
 void OutputFile::Write(const std::string& bytes) {
-  if (fd_ < 0) FailRun(DosError::FileNotOpen, name_);
+  if (!fd_.IsOpen()) FailRun(DosError::FileNotOpen, name_);
   buffer_ += bytes;
   if (buffer_.size() >= 65536) Flush();
 }
@@ -480,7 +479,7 @@ void OutputFile::WriteLine(const std::string& text) { Write(text + "\r\n"); }
 
 void OutputFile::Flush() {
   if (buffer_.empty()) return;
-  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) FailRun(DosError::DiskWrite, name_);
+  if (!WriteAll(fd_.Get(), buffer_.data(), buffer_.size())) FailRun(DosError::DiskWrite, name_);
   buffer_.clear();
 }
 
@@ -491,10 +490,9 @@ bool OutputFile::AppendFileUpTo(const std::string& sourceName, char stopByte, st
 }
 
 void OutputFile::Close() {
-  if (fd_ < 0) return;
+  if (!fd_.IsOpen()) return;
   Flush();
-  int fd = fd_;
-  fd_ = -1;
+  const int fd = fd_.Release();
   if (::close(fd) != 0 && errno != EINTR) FailRun(DosError::DiskWrite, name_);
 }
 
@@ -502,10 +500,7 @@ void OutputFile::Close() {
 
 ReplacementFile::~ReplacementFile() {
   if (!scratch_.empty()) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
+    fd_.Reset();
     ::unlink(scratch_.c_str());
   }
 }
@@ -557,27 +552,26 @@ void ReplacementFile::Begin(const std::string& name) {
                         "." + base + ".new-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
-  fd_ = ::mkstemp(buf.data());
-  if (fd_ < 0) FailOpen(name, target_);
+  fd_.Reset(::mkstemp(buf.data()));
+  if (!fd_.IsOpen()) FailOpen(name, target_);
   scratch_ = buf.data();
   // Keep the old file's owner and permissions where there is one. Only root
   // may give a file away; anyone may keep a group they belong to.
   struct stat st;
   if (stat(target_.c_str(), &st) == 0) {
-    if (fchown(fd_, st.st_uid, st.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    if (fchown(fd_.Get(), st.st_uid, st.st_gid) != 0 && fchown(fd_.Get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
       // The new file stays the writer's own.
     }
-    fchmod(fd_, st.st_mode & 07777);
+    fchmod(fd_.Get(), st.st_mode & 07777);
   } else {
-    fchmod(fd_, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+    fchmod(fd_.Get(), 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
   }
 }
 
 void ReplacementFile::Commit() {
   Flush();
-  if (::fsync(fd_) != 0 && errno != EINVAL) FailRun(DosError::DiskWrite, name_);
-  int fd = fd_;
-  fd_ = -1;
+  if (::fsync(fd_.Get()) != 0 && errno != EINVAL) FailRun(DosError::DiskWrite, name_);
+  const int fd = fd_.Release();
   if (::close(fd) != 0) FailRun(DosError::DiskWrite, name_);
   if (::rename(scratch_.c_str(), target_.c_str()) != 0) FailOpen(name_, target_);
   scratch_.clear();
@@ -585,12 +579,9 @@ void ReplacementFile::Commit() {
   // cannot bring the old file back. A folder that cannot be opened for reading
   // (write and search rights only) or a file system that keeps no folder
   // flushes is left as it is.
-  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    const bool flushed = ::fsync(folder) == 0 || errno == EINVAL || errno == EROFS;
-    ::close(folder);
-    if (!flushed) FailRun(DosError::DiskWrite, name_);
-  }
+  const FileDescriptor folder(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.IsOpen() && ::fsync(folder.Get()) != 0 && errno != EINVAL && errno != EROFS)
+    FailRun(DosError::DiskWrite, name_);
 }
 
 // ---- RecordFile
@@ -601,9 +592,9 @@ void RecordFile::Open(const std::string& name, int recordSize) {
   Close();
   name_ = name;
   size_ = recordSize;
-  fd_ = OpenForReadingOrFail(name);
+  fd_.Reset(OpenForReadingOrFail(name));
   struct stat st;
-  if (fstat(fd_, &st) != 0) {
+  if (fstat(fd_.Get(), &st) != 0) {
     Close();
     FailRun(DosError::DiskRead, name);
   }
@@ -612,11 +603,11 @@ void RecordFile::Open(const std::string& name, int recordSize) {
 }
 
 void RecordFile::Read(long index, std::uint8_t* buffer) {
-  if (fd_ < 0) FailRun(DosError::FileNotOpen, name_);
+  if (!fd_.IsOpen()) FailRun(DosError::FileNotOpen, name_);
   if (index < 0 || index >= count_) FailRun(DosError::DiskRead, name_);
   std::size_t done = 0;
   while (done < static_cast<std::size_t>(size_)) {
-    ssize_t n = ::pread(fd_, buffer + done, size_ - done, static_cast<off_t>(index) * size_ + done);
+    ssize_t n = ::pread(fd_.Get(), buffer + done, size_ - done, static_cast<off_t>(index) * size_ + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) FailRun(DosError::DiskRead, name_);
     done += static_cast<std::size_t>(n);
@@ -624,6 +615,5 @@ void RecordFile::Read(long index, std::uint8_t* buffer) {
 }
 
 void RecordFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 // The host path of a DOS-style name, resolved case-insensitively where the exact
 // name does not exist. Components that exist in no case stay as given. A name
@@ -25,6 +26,28 @@ std::string WithTrailingBackslash(const std::string& path);
 // them; cut tells whether the file held more. Only a regular file is read:
 // anything else is error 5, as is a folder. Throws RunError on failure.
 std::string ReadFileUpTo(const std::string& name, char stopByte, std::size_t limit, bool& cut);
+
+// An open file descriptor that closes itself; -1 holds none. Move only.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) Reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  ~FileDescriptor() { Reset(); }
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // Closes the one held (its error unseen) and holds fd instead.
+  void Reset(int fd = -1);
+  // Hands the descriptor to a caller that closes it and wants close's result.
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_ = -1;
+};
 
 // Reading a text file: CR LF, LF alone and CR alone each end a line; the first
 // Ctrl-Z (0x1A) ends the file as its physical end does. A file is read in one
@@ -81,7 +104,7 @@ class TextReader {
   // The first CR or LF at or after pos_ in the block (its size when there is none).
   std::size_t LineEndInBlock();
 
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::string name_;
   std::string data_;
   std::unique_ptr<char[]> block_;  // what each read fills
@@ -114,7 +137,7 @@ class OutputFile {
 
  protected:
   void Flush();
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::string name_;
   std::string buffer_;
 };
@@ -154,7 +177,7 @@ class RecordFile {
   void Close();
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   int size_ = 0;
   long count_ = 0;
   bool partial_ = false;
