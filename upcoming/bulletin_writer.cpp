@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "events/event_table.h"
 #include "frame/kalor_run.h"
+#include "textui/ansi/escapes.h"
 #include "textui/dates.h"
 #include "textui/files.h"
 #include "textui/screen.h"
@@ -14,10 +15,9 @@
 
 namespace {
 
-constexpr char Esc = '\x1B';
-
-// ANSI colour digits of the PC colours 0-7.
-constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The bulletin's cursor positions, column first as the screen counts them,
+// always written with both numbers.
+std::string CursorAt(int column, int row) { return Ansi::CursorPositionFull(row, column); }
 
 constexpr const char* kTitle = "KALOR 1.02 - The Special Events Viewer";
 // The plain bulletin has always said it this way.
@@ -106,23 +106,23 @@ void WriteTitleAndDateLine(OutputFile& ans, OutputFile& asc) {
   // ESC[2J homes the cursor only on the DOS console; terminals that follow
   // ECMA-48 leave it where it was (row 2, after the line end above), so the
   // ANSI file homes it itself and the title stands on rows 1-2 everywhere.
-  ans.Write(std::string(1, Esc) + "[2J" + AnsiCursor(1, 1));
-  asc.Write(std::string(1, Esc) + "[2J");
+  ans.Write(std::string(Ansi::ClearScreen) + CursorAt(1, 1));
+  asc.Write(Ansi::ClearScreen);
   ans.Write(Colour(Config::BulletinTitleColour) + PadCentre(kTitle, 80) + PadCentre(kNotice, 80));
   asc.WriteLine(PadCentre(kPlainTitle, 80) + PadCentre(kNotice, 80));
-  ans.WriteLine(AnsiCursor(1, 4) + AnsiColour(11, 0) + DateLine());
+  ans.WriteLine(CursorAt(1, 4) + AnsiColour(11, 0) + DateLine());
   asc.WriteLine(DateLine());
   asc.WriteLine("");
 }
 
 void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
   const std::string heading = PadCentre("The Next " + TheConfig.ReminderDays + " Events:", 80);
-  ans.Write(AnsiColour(14, 0) + AnsiCursor(1, 6) + heading);
+  ans.Write(AnsiColour(14, 0) + CursorAt(1, 6) + heading);
   asc.WriteLine(heading);
 
   const std::string frame = Colour(Config::BulletinFrameColour);
   const std::string caption = Colour(Config::BulletinHeadColour);
-  ans.Write(AnsiColour(0, 0) + AnsiCursor(3, 8));
+  ans.Write(AnsiColour(0, 0) + CursorAt(3, 8));
   std::string plainHead = "   ";
   for (const HeadPiece& piece : kHead) {
     ans.Write((piece.caption ? caption : frame) + piece.bytes);
@@ -136,17 +136,17 @@ void WriteTable(OutputFile& ans, OutputFile& asc, const UpcomingList& list) {
     const Config::ColourPair& textColour = Config::BulletinTextColour;
     // A row of today's event blinks: its background is raised by 8.
     const std::string text = AnsiColour(textColour.foreground, textColour.background + (row.days == 0 ? 8 : 0));
-    ans.Write(AnsiCursor(3, r + 9) + frame + kColumn + text + cells.date + frame + kColumn + text + cells.name +
+    ans.Write(CursorAt(3, r + 9) + frame + kColumn + text + cells.date + frame + kColumn + text + cells.name +
               frame + kColumn + text + cells.type + frame + kColumn + text + cells.days + " " + frame + "\xB3" +
               AnsiColour(0, 0));
     asc.WriteLine(std::string("   ") + kColumn + cells.date + kColumn + cells.name + kColumn + cells.type +
                   kColumn + cells.days + " \xB3");
   }
 
-  ans.Write(AnsiCursor(3, list.count + 9) + frame + BottomLine());
+  ans.Write(CursorAt(3, list.count + 9) + frame + BottomLine());
   asc.WriteLine("   " + BottomLine());
   const std::string prompt = Prompt();
-  ans.WriteLine(AnsiCursor(1, list.count + 11) + AnsiColour(14, 0) + prompt + AnsiColour(7, 0));
+  ans.WriteLine(CursorAt(1, list.count + 11) + AnsiColour(14, 0) + prompt + AnsiColour(7, 0));
   asc.WriteLine("");
   asc.WriteLine(prompt);
 }
@@ -160,7 +160,7 @@ void AttachTodaysScreen(OutputFile& ans, const UpcomingList& list) {
   PutScrolledLine(SquareLine(" Attaching " + screenName + ".ANS..."));
   // Homed as at the start of the bulletin: a terminal's ESC[2J leaves the
   // cursor where the bulletin ended.
-  ans.Write(std::string(1, Esc) + "[2J" + AnsiCursor(1, 1));
+  ans.Write(std::string(Ansi::ClearScreen) + CursorAt(1, 1));
   if (ans.AppendFileUpTo(file, '\x1A', EventScreenLimit))
     PutScrolledLine(SquareLine(" Only the First MB of " + screenName + ".ANS Attached!"));
   ans.Write(Board().pause);
@@ -182,13 +182,9 @@ void AttachAuthorBirthdayScreen(OutputFile& ans) {
 
 }  // namespace
 
-std::string AnsiCursor(int column, int row) {
-  return std::string(1, Esc) + "[" + IntText(row) + ";" + IntText(column) + "H";
-}
-
 std::string AnsiColour(int foreground, int background) {
-  return std::string(1, Esc) + "[" + (background > 7 ? "5;" : "0;") + (foreground > 7 ? "1;" : "2;") +
-         IntText(30 + PcToAnsi[foreground % 8]) + ";" + IntText(40 + PcToAnsi[background % 8]) + "m";
+  return Ansi::Csi + std::string(background > 7 ? "5;" : "0;") + (foreground > 7 ? "1;" : "2;") +
+         IntText(30 + Ansi::ColourOrder[foreground % 8]) + ";" + IntText(40 + Ansi::ColourOrder[background % 8]) + "m";
 }
 
 void WriteBulletins() {

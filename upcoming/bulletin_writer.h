@@ -4,8 +4,6 @@
 
 void WriteBulletins();
 
-// ESC "[" row ";" column "H".
-std::string AnsiCursor(int column, int row);
 // The ANSI colour sequence of a PC colour pair: a background above 7 blinks, a
 // foreground above 7 is bright ("ESC[0;1;33;42m" for yellow on green).
 std::string AnsiColour(int foreground, int background);

@@ -11,6 +11,7 @@
 #include "frame/kalor_run.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
+#include "textui/ansi/escapes.h"
 #include "textui/screen.h"
 #include "upcoming/author_birthday_screen.h"
 
@@ -385,8 +386,8 @@ TEST_F(BulletinWriterTest, AnsiColourAndCursorSequences) {
       {{6, 3}, "[0;2;33;46m"},  {{4, 12}, "[5;2;31;41m"},
   };
   for (const auto& [pair, text] : colours) EXPECT_EQ(AnsiColour(pair.first, pair.second), E + text);
-  EXPECT_EQ(AnsiCursor(3, 8), E + "[8;3H");
-  EXPECT_EQ(AnsiCursor(1, 21), E + "[21;1H");
+  EXPECT_EQ(Ansi::CursorPositionFull(8, 3), E + "[8;3H");
+  EXPECT_EQ(Ansi::CursorPositionFull(21, 1), E + "[21;1H");
 }
 
 // Whole runs through the switch: the file errors end the run with their number.

@@ -26,6 +26,16 @@ inline std::string CursorPosition(int row, int column) {
   return Csi + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+// ESC [ row ; column H with both parameters always written, as files for
+// other terminals (the bulletins) carry it.
+inline std::string CursorPositionFull(int row, int column) {
+  return Csi + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Erase in display, the whole screen: ESC [ 2 J. Where the cursor goes after it
+// differs between terminals; a caller that needs it homed sends a position.
+inline constexpr const char* ClearScreen = "\x1B[2J";
+
 // PC colour numbers (0-7, 1 blue, 4 red) and ANSI's (0-7, 1 red, 4 blue) differ
 // by the order of the red and blue bits, so one table turns either into the
 // other: SGR 30 + ColourOrder[pc] sets PC colour pc, SGR 30 + a sets PC colour
