@@ -169,15 +169,10 @@ void AttachTodaysScreen(OutputFile& ans, const UpcomingList& list) {
 void AttachAuthorBirthdayScreen(OutputFile& ans) {
   if (LeftChars(5, DateText(TodayDayNumber(), DateFormat::DDMMYY_Slashed)) != "07/01") return;
   PutScrolledLine(SquareLine(" Attaching Author's Birthday Screen..."));
-  for (int i = 0; i < AuthorBirthdayPieceCount; ++i) {
-    if (i == AuthorBirthdayHeadPieces) ans.Write("\r\n");
-    std::string_view piece = AuthorBirthdayScreen[i];
-    // The greeting ends with the DOS boards' pause; the board's own takes its place.
-    const bool last = i == AuthorBirthdayPieceCount - 1 && !piece.empty() && piece.back() == '\x01';
-    if (last) piece.remove_suffix(1);
-    ans.Write(std::string(piece));
-    if (last) ans.Write(Board().pause);
-  }
+  std::string_view greeting = AuthorBirthdayScreen;
+  // The greeting ends with the DOS boards' pause; the board's own takes its place.
+  if (!greeting.empty() && greeting.back() == AuthorBirthdayPause) greeting.remove_suffix(1);
+  ans.Write(std::string(greeting) + Board().pause);
 }
 
 }  // namespace

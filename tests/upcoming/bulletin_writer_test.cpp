@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "config/config.h"
@@ -101,10 +103,13 @@ std::string Line(const std::string& date, const std::string& name, const std::st
 // A console row: the text, blanks to column 80.
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
+// The 7 January greeting as the bulletins have always carried it, 4191 bytes
+// (the bulletin's line end after the first 255 bytes is not among them).
 std::string AuthorScreenBytes() {
-  std::string all;
-  for (std::string_view piece : AuthorBirthdayScreen) all += piece;
-  return all;
+  std::ifstream in(std::string(KALOR_SOURCE_DIR) + "/tests/upcoming/golden/author_birthday.ans", std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 class BulletinWriterTest : public ScriptedTest, public ::testing::Test {
@@ -246,19 +251,12 @@ TEST_F(BulletinWriterTest, OnTheSeventhOfJanuaryTheAuthorsScreenFollowsTodaysScr
   EXPECT_EQ(RowBytes(3), Padded("\xFE Attaching Author's Birthday Screen..."));
 }
 
-TEST_F(BulletinWriterTest, TheAuthorsScreenKeepsItsFrame) {
-  int total = 0;
-  for (std::string_view piece : AuthorBirthdayScreen) {
-    EXPECT_GT(piece.size(), 0u);
-    EXPECT_LE(piece.size(), 64u);
-    total += static_cast<int>(piece.size());
-  }
-  EXPECT_EQ(total, 4191);
+TEST_F(BulletinWriterTest, TheAuthorsScreenKeepsItsBytes) {
   const std::string all = AuthorScreenBytes();
-  EXPECT_EQ(AuthorBirthdayScreen[0].size() + AuthorBirthdayScreen[1].size() + AuthorBirthdayScreen[2].size() +
-                AuthorBirthdayScreen[3].size(),
-            255u)
-      << "the line end goes after the fourth piece";
+  ASSERT_EQ(all.size(), 4191u);
+  // The picture built from its readable form: the same bytes, the line end
+  // after the top border included.
+  EXPECT_EQ(std::string(AuthorBirthdayScreen), all.substr(0, 255) + "\r\n" + all.substr(255));
   EXPECT_EQ(all.substr(0, 9), E + "[40m" + E + "[2J");
   EXPECT_EQ(all.substr(all.size() - 11), E + "[0m" + E + "[255D\x01");
   EXPECT_EQ(all.find('\x1A'), std::string::npos);
