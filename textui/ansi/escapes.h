@@ -36,6 +36,36 @@ inline std::string CursorPositionFull(int row, int column) {
 // differs between terminals; a caller that needs it homed sends a position.
 inline constexpr const char* ClearScreen = "\x1B[2J";
 
+// Select Graphic Rendition: ESC [ codes m, the codes joined by ';' (ESC [ 0 m resets).
+inline std::string Sgr(const std::string& codes) { return Csi + codes + "m"; }
+inline constexpr const char* SgrReset = "\x1B[0m";
+
+// Erase in display from the cursor to the end of the screen: ESC [ J.
+inline constexpr const char* EraseBelow = "\x1B[J";
+
+// The scroll region (DECSTBM): rows top to bottom, and back to the whole terminal.
+inline std::string ScrollRegion(int top, int bottom) {
+  return Csi + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+}
+inline constexpr const char* ScrollRegionReset = "\x1B[r";
+// Reverse index: the cursor up one row, the region scrolled down at its top.
+inline constexpr const char* ReverseIndex = "\x1BM";
+
+// The alternate screen with the main screen's cursor saved, and back.
+inline constexpr const char* AlternateScreenOn = "\x1B[?1049h";
+inline constexpr const char* AlternateScreenOff = "\x1B[?1049l";
+
+// The cursor shown and hidden (DECTCEM).
+inline constexpr const char* CursorShow = "\x1B[?25h";
+inline constexpr const char* CursorHide = "\x1B[?25l";
+
+// The cursor's shape on the Linux console: ESC [ ? n c, n 0 the default,
+// 2 underline, 4 lower half, 6 full block.
+inline std::string LinuxCursorSize(int n) { return Csi + std::string("?") + std::to_string(n) + "c"; }
+// The cursor's style elsewhere (DECSCUSR): ESC [ n SP q, n 0 the default,
+// 1 blinking block, 3 blinking underline, 5 blinking bar.
+inline std::string CursorStyle(int n) { return Csi + std::to_string(n) + " q"; }
+
 // PC colour numbers (0-7, 1 blue, 4 red) and ANSI's (0-7, 1 red, 4 blue) differ
 // by the order of the red and blue bits, so one table turns either into the
 // other: SGR 30 + ColourOrder[pc] sets PC colour pc, SGR 30 + a sets PC colour

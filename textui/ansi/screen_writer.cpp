@@ -63,7 +63,7 @@ std::string ScreenWriter::EnterAlternateScreen() {
   if (alternate_) return {};
   alternate_ = std::make_unique<MainScreen>(MainScreen{fresh_, keepAbove_, shown_});
   Forget();
-  return "\x1B[?1049h";
+  return Ansi::AlternateScreenOn;
 }
 
 std::string ScreenWriter::LeaveAlternateScreen() {
@@ -76,7 +76,7 @@ std::string ScreenWriter::LeaveAlternateScreen() {
   // not trusted.
   cursorRow_ = cursorColumn_ = 0;
   attr_ = -1;
-  return "\x1B[?1049l";
+  return Ansi::AlternateScreenOff;
 }
 
 void ScreenWriter::ScrollTerminal(std::string& out, int count) {
@@ -86,10 +86,10 @@ void ScreenWriter::ScrollTerminal(std::string& out, int count) {
   SetAttr(out, kBlankAttr);  // the rows that come in are blank in the blank attribute
   // A terminal taller than the screen scrolls only the screen's rows.
   const bool region = rows_ > ScreenRows;
-  if (region) out += "\x1B[1;" + std::to_string(bottom) + "r";
+  if (region) out += Ansi::ScrollRegion(1, bottom);
   out += CursorPosition(bottom, 1);
   out.append(static_cast<std::size_t>(count), '\n');
-  if (region) out += "\x1B[r";
+  if (region) out += Ansi::ScrollRegionReset;
   cursorRow_ = region ? 0 : bottom;
   cursorColumn_ = region ? 0 : 1;
   const std::size_t moved = static_cast<std::size_t>(count) * ScreenColumns * 2;
@@ -130,7 +130,7 @@ void ScreenWriter::SetAttr(std::string& out, std::uint8_t attr) {
     if (BackgroundCode(old) != BackgroundCode(attr)) add(BackgroundCode(attr));
     if (Blinks(old) != Blinks(attr)) add(Blinks(attr) ? 5 : 25);
   }
-  out += "\x1B[" + codes + "m";
+  out += Ansi::Sgr(codes);
   attr_ = attr;
 }
 
@@ -172,17 +172,17 @@ void ScreenWriter::SetShape(std::string& out, CursorShape shape) {
   if (shape_ == static_cast<int>(shape)) return;
   if (shapeStyle_ == CursorShapeStyle::LinuxConsole) {
     // Linux console cursor sizes: 2 underline, 4 lower half, 6 full block.
-    out += shape == CursorShape::Block ? "\x1B[?6c" : shape == CursorShape::HalfBlock ? "\x1B[?4c" : "\x1B[?2c";
+    out += Ansi::LinuxCursorSize(shape == CursorShape::Block ? 6 : shape == CursorShape::HalfBlock ? 4 : 2);
   } else {
     // DECSCUSR, blinking like the PC's cursor: 3 underline, 1 block, 5 bar for the half block.
-    out += shape == CursorShape::Block ? "\x1B[1 q" : shape == CursorShape::HalfBlock ? "\x1B[5 q" : "\x1B[3 q";
+    out += Ansi::CursorStyle(shape == CursorShape::Block ? 1 : shape == CursorShape::HalfBlock ? 5 : 3);
   }
   shape_ = static_cast<int>(shape);
 }
 
 void ScreenWriter::SetVisible(std::string& out, bool visible) {
   if (visible_ == static_cast<int>(visible)) return;
-  out += visible ? "\x1B[?25h" : "\x1B[?25l";
+  out += visible ? Ansi::CursorShow : Ansi::CursorHide;
   visible_ = visible;
 }
 
@@ -245,7 +245,7 @@ void ScreenWriter::ScrollMovedRows(std::string& out, const TextScreen& screen) {
   // Terminals erase the new row in the current background: the blank attribute.
   SetAttr(out, kBlankAttr);
   const int offset = RowOffset();
-  out += "\x1B[" + std::to_string(bestTop - offset) + ";" + std::to_string(bestBottom - offset) + "r";
+  out += Ansi::ScrollRegion(bestTop - offset, bestBottom - offset);
   // Setting the region homes the cursor on most terminals; do not count on it.
   cursorRow_ = cursorColumn_ = 0;
   const std::size_t rowBytes = ScreenColumns * 2;
@@ -256,7 +256,7 @@ void ScreenWriter::ScrollMovedRows(std::string& out, const TextScreen& screen) {
                  rowBytes * static_cast<std::size_t>(bestBottom - bestTop));
   } else {
     MoveTo(out, bestTop - offset, 1);
-    out += "\x1BM";
+    out += Ansi::ReverseIndex;
     std::memmove(&shown_[CellIndex(bestTop + 1, 1)], &shown_[CellIndex(bestTop, 1)],
                  rowBytes * static_cast<std::size_t>(bestBottom - bestTop));
   }
@@ -265,7 +265,7 @@ void ScreenWriter::ScrollMovedRows(std::string& out, const TextScreen& screen) {
     shown_[CellIndex(vacated, column)] = ' ';
     shown_[CellIndex(vacated, column) + 1] = kBlankAttr;
   }
-  out += "\x1B[r";
+  out += Ansi::ScrollRegionReset;
   cursorRow_ = cursorColumn_ = 0;
 }
 
@@ -288,10 +288,10 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
       keepAbove_ = std::max(1, keepAbove_ - scrolls);
     }
     if (keepAbove_ > 1) {
-      out += CursorPosition(keepAbove_, 1) + "\x1B[J";
+      out += CursorPosition(keepAbove_, 1) + Ansi::EraseBelow;
       cursorRow_ = keepAbove_;
     } else {
-      out += "\x1B[H\x1B[2J";
+      out += CursorPosition(1, 1) + Ansi::ClearScreen;
       cursorRow_ = 1;
     }
     cursorColumn_ = 1;
@@ -333,15 +333,15 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
 }
 
 std::string ScreenWriter::GiveBack(const TextScreen& screen) {
-  std::string out = "\x1B[0m";
+  std::string out = Ansi::SgrReset;
   const int width = std::min(columns_, ScreenColumns);
   const int row = std::clamp(screen.cursorRow - RowOffset(), 1, rows_);
   out += CursorPosition(row, std::clamp(screen.cursorColumn, 1, width));
   // The console cursor stands at column 1 after a console line; anywhere else
   // the shell starts on the next line.
   if (screen.cursorColumn != 1) out += "\r\n";
-  out += shapeStyle_ == CursorShapeStyle::LinuxConsole ? "\x1B[?0c" : "\x1B[0 q";
-  out += "\x1B[?25h";
+  out += shapeStyle_ == CursorShapeStyle::LinuxConsole ? Ansi::LinuxCursorSize(0) : Ansi::CursorStyle(0);
+  out += Ansi::CursorShow;
   Forget();
   bytesWritten_ += static_cast<std::int64_t>(out.size());
   return out;
