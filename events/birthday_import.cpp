@@ -154,6 +154,43 @@ BoardUserBase BoardUserBaseOf(const std::string& type, const std::string& path) 
   return {};
 }
 
+// What a scan counts: callers added, callers left out of a full table, and
+// deleted accounts skipped.
+struct ImportCounts {
+  long imported = 0, leftOut = 0, deleted = 0;
+};
+
+// The one import loop of every board: readCaller(k) gives record k's caller
+// (deleted, or an empty date when the record holds none to import, its name
+// ready for the table); callers not in the table yet are added as birthdays
+// until it is full.
+template <class ReadCaller>
+ImportCounts ImportCallers(long count, ReadCaller readCaller) {
+  ImportCounts counts;
+  for (long k = 0; k < count; ++k) {
+    if (k % kRecordsBetweenChecks == 0) KeepResponsive();
+    const CallerRecord caller = readCaller(k);
+    if (caller.deleted) {
+      ++counts.deleted;
+      continue;
+    }
+    if (caller.date.empty()) continue;
+    if (InTable(caller.name)) continue;
+    // The table ends at record 1000; callers beyond it are counted, not added.
+    if (Events.Count >= MaxEvents) {
+      ++counts.leftOut;
+      continue;
+    }
+    ++counts.imported;
+    const int i = ++Events.Count;
+    Events.Date[i] = caller.date;
+    Events.Name[i] = PadRight(caller.name, NameWidth);
+    Events.ScreenName[i] = std::string(ScreenNameWidth, ' ');
+    Events.Type[i] = BirthdayEvent;
+  }
+  return counts;
+}
+
 // The order of Synchronet's two-digit dates: date_fmt in ../ctrl/main.ini,
 // beside the data folder; month first when that file is not there.
 Synchronet::DateOrder SynchronetDateOrder(const std::string& path) {
@@ -191,38 +228,23 @@ void ScanBoardUserBase() {
   const BbsType& board = BbsTypeOf(type);
   const std::int32_t today = TodayDayNumber();
   std::vector<std::uint8_t> record(static_cast<std::size_t>(base.recordSize));
-  long imported = 0, leftOut = 0, deleted = 0;
-  for (long k = 0; k < users.Count(); ++k) {
-    if (k % kRecordsBetweenChecks == 0) KeepResponsive();
+  const ImportCounts counts = ImportCallers(users.Count(), [&](long k) {
     users.Read(k, record.data());
-    const CallerRecord caller = base.layout == Layout::SynchronetTab ? Synchronet::CallerOfTabRecord(record.data(), order)
-                                : base.layout == Layout::SynchronetDat
-                                    ? Synchronet::CallerOfDatRecord(record.data(), order)
-                                    : Mystic::CallerOfRecord(record.data(), today);
-    if (caller.deleted) {
-      ++deleted;
-      continue;
-    }
-    if (caller.inactive || caller.date.empty()) continue;
+    CallerRecord caller = base.layout == Layout::SynchronetTab ? Synchronet::CallerOfTabRecord(record.data(), order)
+                          : base.layout == Layout::SynchronetDat ? Synchronet::CallerOfDatRecord(record.data(), order)
+                                                                 : Mystic::CallerOfRecord(record.data(), today);
+    if (caller.deleted) return caller;
+    if (caller.inactive) caller.date.clear();
+    if (caller.date.empty()) return caller;
     // What the board would read as a code in the name becomes a blank before
     // the name is matched: the name goes into bulletins that callers read.
-    const std::string name = NameSafeFor(board, caller.name);
-    if (name.find_first_not_of(' ') == std::string::npos) continue;  // an unused slot
-    if (InTable(name)) continue;
-    if (Events.Count >= MaxEvents) {
-      ++leftOut;
-      continue;
-    }
-    ++imported;
-    const int i = ++Events.Count;
-    Events.Date[i] = caller.date;
-    Events.Name[i] = PadRight(name, NameWidth);
-    Events.ScreenName[i] = std::string(ScreenNameWidth, ' ');
-    Events.Type[i] = BirthdayEvent;
-  }
+    caller.name = NameSafeFor(board, caller.name);
+    if (caller.name.find_first_not_of(' ') == std::string::npos) caller.date.clear();  // an unused slot
+    return caller;
+  });
   users.Close();
 
-  ShowImportReport(imported, leftOut, deleted);
+  ShowImportReport(counts.imported, counts.leftOut, counts.deleted);
 }
 
 void ScanUserBase() {
@@ -247,38 +269,25 @@ void ScanUserBase() {
   const std::int32_t today = TodayDayNumber();
   std::uint8_t usersRecord[UserBase::UsersRecordSize];
   std::vector<std::uint8_t> secondRecord(static_cast<std::size_t>(files.secondSize));
-  long imported = 0, leftOut = 0, deleted = 0;
-  for (long k = 0; k < users.Count(); ++k) {
-    if (k % kRecordsBetweenChecks == 0) KeepResponsive();
+  const ImportCounts counts = ImportCallers(users.Count(), [&](long k) {
+    CallerRecord caller;
     users.Read(k, usersRecord);
     if (DeletedAccount(usersRecord)) {
-      ++deleted;
-      continue;
+      caller.deleted = true;
+      return caller;
     }
     if (!files.second.empty()) second.Read(k, secondRecord.data());
     const std::uint8_t* field = type == "QBBS" ? usersRecord + UserBase::QbbsBirthdayOffset
                                 : type == "RA"   ? secondRecord.data() + UserBase::RaBirthDateOffset
                                                  : secondRecord.data() + UserBase::SbbsBirthDateOffset;
-    const std::string date = BirthDateOfCaller(type, field, today);
-    if (date.empty()) continue;
-    const std::string name = CallerName(usersRecord);
-    if (InTable(name)) continue;
-    // The table ends at record 1000; callers beyond it are counted, not added.
-    if (Events.Count >= MaxEvents) {
-      ++leftOut;
-      continue;
-    }
-    ++imported;
-    const int i = ++Events.Count;
-    Events.Date[i] = date;
-    Events.Name[i] = PadRight(name, NameWidth);
-    Events.ScreenName[i] = std::string(ScreenNameWidth, ' ');
-    Events.Type[i] = BirthdayEvent;
-  }
+    caller.date = BirthDateOfCaller(type, field, today);
+    if (!caller.date.empty()) caller.name = CallerName(usersRecord);
+    return caller;
+  });
   users.Close();
   second.Close();
 
-  ShowImportReport(imported, leftOut, deleted);
+  ShowImportReport(counts.imported, counts.leftOut, counts.deleted);
 }
 
 }  // namespace
