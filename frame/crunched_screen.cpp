@@ -23,7 +23,7 @@ void DecodeCrunchedScreen(const std::uint8_t* source, std::uint8_t* destination,
     } else if (b <= 0x17) {
       attr = static_cast<std::uint8_t>((attr & 0x8F) | ((b - 0x10) << 4));
     } else if (b == 0x18) {
-      lineStart += ScreenColumns * 2;
+      lineStart += ScreenRowBytes;
       next = lineStart;
     } else if (b == 0x19) {
       if (i >= length) break;

@@ -13,7 +13,7 @@ namespace {
 TextScreen gScreen;
 bool gInFullScreen = false;
 
-std::uint8_t* Cell(int column, int row) { return &gScreen.cells[((row - 1) * ScreenColumns + (column - 1)) * 2]; }
+std::uint8_t* Cell(int column, int row) { return gScreen.Cell(column, row); }
 bool OnScreen(int column, int row) { return column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows; }
 
 struct FrameChars {
@@ -47,7 +47,7 @@ bool ReachesLeft(std::uint8_t c) {
 
 void ScrollUp() {
   ++gScreen.scrolls;
-  std::memmove(gScreen.cells, gScreen.cells + ScreenColumns * 2, ScreenBytes - ScreenColumns * 2);
+  std::memmove(gScreen.cells, gScreen.cells + ScreenRowBytes, ScreenBytes - ScreenRowBytes);
   for (int c = 1; c <= ScreenColumns; ++c) {
     Cell(c, ScreenRows)[0] = ' ';
     Cell(c, ScreenRows)[1] = ConsoleAttr;
@@ -90,7 +90,7 @@ std::string ScreenText(int column, int row, int count) {
 void PutText(int column, int row, std::uint8_t attr, const std::string& text) {
   if (column < 1 || row < 1) return;
   // Text past column 80 continues on the next row; nothing is written past the last cell.
-  long offset = (static_cast<long>(row - 1) * ScreenColumns + (column - 1)) * 2;
+  long offset = CellOffset(column, row);
   for (unsigned char c : text) {
     if (offset < 0 || offset >= ScreenBytes) break;
     gScreen.cells[offset] = c;

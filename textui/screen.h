@@ -1,5 +1,5 @@
 // The one 80x25 text screen: 4000 bytes, each cell a CP437 character byte then a
-// PC attribute byte, row r at byte 160 * (r - 1). Every drawing operation and the
+// PC attribute byte, cell (column, row) at byte CellOffset(column, row). Every drawing operation and the
 // console lines write here; the host's display only mirrors it.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,13 @@
 inline constexpr int ScreenColumns = 80;
 inline constexpr int ScreenRows = 25;
 inline constexpr int ScreenBytes = ScreenColumns * ScreenRows * 2;
+inline constexpr int ScreenRowBytes = ScreenColumns * 2;
+
+// The byte of cell (column, row) in a screen's 4000 bytes: its character, the
+// attribute in the next byte. A column past 80 runs on into the next row.
+constexpr long CellOffset(int column, int row) {
+  return (static_cast<long>(row - 1) * ScreenColumns + (column - 1)) * 2;
+}
 
 enum class CursorShape : std::uint8_t { Hidden, Normal, Block, HalfBlock };
 
@@ -18,6 +25,9 @@ struct TextScreen {
   // is ordinary text, never black on black.
   TextScreen();
   std::uint8_t cells[ScreenBytes];
+  // The character byte of cell (column, row), its attribute after it.
+  std::uint8_t* Cell(int column, int row) { return &cells[CellOffset(column, row)]; }
+  const std::uint8_t* Cell(int column, int row) const { return &cells[CellOffset(column, row)]; }
   int cursorColumn = 1;  // 1..80
   int cursorRow = 1;     // 1..25
   CursorShape cursorShape = CursorShape::Normal;

@@ -20,10 +20,12 @@
 #include <cstdint>
 #include <string>
 
+#include "textui/screen.h"
+
 struct ScreenPicture {
-  static constexpr int Columns = 80;
-  static constexpr int Rows = 25;
-  // Cells the picture writes: character then attribute, row r at 160 * (r - 1).
+  static constexpr int Columns = ScreenColumns;
+  static constexpr int Rows = ScreenRows;
+  // Cells the picture writes: character then attribute, cell (column, row) at CellOffset(column, row).
   std::uint8_t cells[Columns * Rows * 2] = {};
   bool written[Columns * Rows] = {};
 };

@@ -18,8 +18,8 @@
 struct ScreenShot {
   TextScreen screen;
   bool glow = false;
-  std::uint8_t ch(int column, int row) const { return screen.cells[((row - 1) * 80 + column - 1) * 2]; }
-  std::uint8_t attr(int column, int row) const { return screen.cells[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  std::uint8_t ch(int column, int row) const { return *screen.Cell(column, row); }
+  std::uint8_t attr(int column, int row) const { return screen.Cell(column, row)[1]; }
   std::string text(int column, int row, int count) const;
   // The status row without its surrounding blanks.
   std::string status() const;

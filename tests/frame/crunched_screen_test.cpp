@@ -27,8 +27,8 @@ struct GuardedScreen {
     }
   }
   std::uint8_t* cells() { return bytes.data() + kGuard; }
-  std::uint8_t ch(int column, int row) { return cells()[((row - 1) * 80 + column - 1) * 2]; }
-  std::uint8_t attr(int column, int row) { return cells()[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  std::uint8_t ch(int column, int row) { return cells()[CellOffset(column, row)]; }
+  std::uint8_t attr(int column, int row) { return cells()[CellOffset(column, row) + 1]; }
   bool untouched(int column, int row) { return ch(column, row) == '.' && attr(column, row) == 0x77; }
   bool guardsIntact() const {
     for (int i = 0; i < kGuard; ++i)

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "textui/screen.h"
+
 namespace {
 
 constexpr int kGuard = 32;
@@ -20,8 +22,8 @@ struct Canvas {
     }
   }
   std::uint8_t* cells() { return bytes.data() + kGuard; }
-  std::uint8_t ch(int column, int row) { return cells()[((row - 1) * 80 + column - 1) * 2]; }
-  std::uint8_t attr(int column, int row) { return cells()[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  std::uint8_t ch(int column, int row) { return cells()[CellOffset(column, row)]; }
+  std::uint8_t attr(int column, int row) { return cells()[CellOffset(column, row) + 1]; }
   std::string text(int column, int row, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += static_cast<char>(ch(column + i, row));

@@ -31,8 +31,8 @@ void AnsiInterpreter::LineFeed() {
     ++row_;
     return;
   }
-  std::memmove(cells_, cells_ + kColumns * 2, (kRows - 1) * kColumns * 2);
-  std::uint8_t* last = cells_ + (kRows - 1) * kColumns * 2;
+  std::memmove(cells_, cells_ + ScreenRowBytes, (kRows - 1) * ScreenRowBytes);
+  std::uint8_t* last = cells_ + CellOffset(1, kRows);
   for (int c = 0; c < kColumns; ++c) {
     last[c * 2] = ' ';
     last[c * 2 + 1] = attr_;
@@ -40,7 +40,7 @@ void AnsiInterpreter::LineFeed() {
 }
 
 void AnsiInterpreter::PutGlyph(std::uint8_t b) {
-  std::uint8_t* cell = cells_ + ((row_ - 1) * kColumns + (column_ - 1)) * 2;
+  std::uint8_t* cell = cells_ + CellOffset(column_, row_);
   cell[0] = b;
   cell[1] = attr_;
   if (column_ < kColumns) {
@@ -148,7 +148,7 @@ void AnsiInterpreter::RunSequence(std::uint8_t final) {
       break;
     case 'K':
       for (int c = column_; c <= kColumns; ++c) {
-        std::uint8_t* cell = cells_ + ((row_ - 1) * kColumns + (c - 1)) * 2;
+        std::uint8_t* cell = cells_ + CellOffset(c, row_);
         cell[0] = ' ';
         cell[1] = attr_;
       }

@@ -14,7 +14,7 @@ using Ansi::CursorPosition;
 constexpr std::uint8_t kBlankAttr = 0x07;
 
 std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>(((row - 1) * ScreenColumns + (column - 1)) * 2);
+  return static_cast<std::size_t>(CellOffset(column, row));
 }
 
 int ForegroundCode(std::uint8_t attr) {
@@ -92,7 +92,7 @@ void ScreenWriter::ScrollTerminal(std::string& out, int count) {
   if (region) out += Ansi::ScrollRegionReset;
   cursorRow_ = region ? 0 : bottom;
   cursorColumn_ = region ? 0 : 1;
-  const std::size_t moved = static_cast<std::size_t>(count) * ScreenColumns * 2;
+  const std::size_t moved = static_cast<std::size_t>(count) * ScreenRowBytes;
   std::copy(shown_.begin() + static_cast<std::ptrdiff_t>(moved), shown_.end(), shown_.begin());
   for (std::size_t i = shown_.size() - moved; i < shown_.size(); i += 2) {
     shown_[i] = ' ';
@@ -248,7 +248,7 @@ void ScreenWriter::ScrollMovedRows(std::string& out, const TextScreen& screen) {
   out += Ansi::ScrollRegion(bestTop - offset, bestBottom - offset);
   // Setting the region homes the cursor on most terminals; do not count on it.
   cursorRow_ = cursorColumn_ = 0;
-  const std::size_t rowBytes = ScreenColumns * 2;
+  const std::size_t rowBytes = ScreenRowBytes;
   if (bestShift > 0) {
     MoveTo(out, bestBottom - offset, 1);
     out += "\n";

@@ -26,7 +26,7 @@ TextScreen BlankScreen() {
 
 void Put(TextScreen& s, int column, int row, std::uint8_t attr, const std::string& text) {
   for (unsigned char c : text) {
-    std::size_t i = static_cast<std::size_t>(((row - 1) * ScreenColumns + (column - 1)) * 2);
+    std::size_t i = static_cast<std::size_t>(CellOffset(column, row));
     s.cells[i] = c;
     s.cells[i + 1] = attr;
     ++column;
@@ -377,7 +377,7 @@ TEST(ScreenWriter, TheTerminalAlwaysMirrorsTheScreen) {
       if (frame % 3 == 1) {
         // Rows top..bottom move up or down by one, as a list that scrolls does.
         int top = 1 + static_cast<int>(random() % 24), bottom = top + 1 + static_cast<int>(random() % (25 - top));
-        const std::size_t rowBytes = ScreenColumns * 2;
+        const std::size_t rowBytes = ScreenRowBytes;
         if (random() % 2)
           std::memmove(&s.cells[(top - 1) * rowBytes], &s.cells[top * rowBytes], (bottom - top) * rowBytes);
         else
@@ -422,7 +422,7 @@ void DrawList(TextScreen& s, int top, int highlighted) {
     Put(s, 8, r, 0x1F, "93/02/14    " + std::string(24, static_cast<char>('A' + record % 26)) + std::string(20, ' ') +
                            "2   SCR" + n);
     if (r == highlighted)
-      for (int c = 7; c <= 73; ++c) s.cells[((r - 1) * 80 + c - 1) * 2 + 1] = 0x4E;
+      for (int c = 7; c <= 73; ++c) s.Cell(c, r)[1] = 0x4E;
   }
 }
 
