@@ -66,6 +66,20 @@ inline std::string LinuxCursorSize(int n) { return Csi + std::string("?") + std:
 // 1 blinking block, 3 blinking underline, 5 blinking bar.
 inline std::string CursorStyle(int n) { return Csi + std::to_string(n) + " q"; }
 
+// Device status report 6: the terminal answers with the cursor's place
+// (ESC [ row ; column R, read by the key decoder).
+inline constexpr const char* CursorPositionRequest = "\x1B[6n";
+// Ask the terminal window to resize to rows x columns (xterm's window operation 8).
+inline std::string ResizeWindow(int rows, int columns) {
+  return Csi + std::string("8;") + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+// The terminal given back in one piece, when nothing else may be done (a crash
+// or a second SIGTERM, from the signal handler): colours reset, the cursor's
+// shape set back to the default, the cursor shown, a new line.
+inline constexpr const char* EmergencyGiveBackLinuxConsole = "\x1B[0m\x1B[?0c\x1B[?25h\r\n";
+inline constexpr const char* EmergencyGiveBack = "\x1B[0m\x1B[0 q\x1B[?25h\r\n";
+
 // PC colour numbers (0-7, 1 blue, 4 red) and ANSI's (0-7, 1 red, 4 blue) differ
 // by the order of the red and blue bits, so one table turns either into the
 // other: SGR 30 + ColourOrder[pc] sets PC colour pc, SGR 30 + a sets PC colour

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "textui/ansi/cp437.h"
+#include "textui/ansi/escapes.h"
 #include "textui/posix/terminal_signals.h"
 #include "textui/posix/terminal_type.h"
 #include "textui/screen.h"
@@ -34,7 +35,7 @@ bool SameTerminal(int a, int b) {
 
 // What a crash or a second SIGTERM writes before the process dies.
 const char* EmergencyBytes(CursorShapeStyle style) {
-  return style == CursorShapeStyle::LinuxConsole ? "\x1B[0m\x1B[?0c\x1B[?25h\r\n" : "\x1B[0m\x1B[0 q\x1B[?25h\r\n";
+  return style == CursorShapeStyle::LinuxConsole ? Ansi::EmergencyGiveBackLinuxConsole : Ansi::EmergencyGiveBack;
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ void TerminalHost::ReadSize() {
 
 void TerminalHost::QueryStartRow() {
   decoder_.ExpectCursorReport();
-  Write("\x1B[6n");
+  Write(Ansi::CursorPositionRequest);
   queryMs_ = MonotonicMs();
   for (;;) {
     if (auto report = decoder_.TakeCursorReport()) {
@@ -112,7 +113,7 @@ void TerminalHost::QueryStartRow() {
         // Below the screen's last row of a taller terminal: the terminal scrolls
         // up until the cursor's row is the screen's last, so what stood above it
         // stays above the banner.
-        Write("\x1B[" + std::to_string(writer_.Rows()) + "H" + std::string(static_cast<std::size_t>(row - ScreenRows), '\n'));
+        Write(Ansi::CursorPosition(writer_.Rows(), 1) + std::string(static_cast<std::size_t>(row - ScreenRows), '\n'));
         row = ScreenRows;
       }
       startRow_ = writer_.ScreenRowOfTerminalRow(row);
@@ -354,8 +355,7 @@ bool TerminalHost::FitsFullScreen(std::string& whyNot) {
   auto fits = [&] { return writer_.Columns() >= kFullColumns && writer_.Rows() >= kFullRows; };
   if (fits()) return true;
   // Ask the terminal to grow (xterm does, many ignore it) and give it a moment.
-  Write("\x1B[8;" + std::to_string(std::max(writer_.Rows(), ScreenRows)) + ";" +
-        std::to_string(std::max(writer_.Columns(), ScreenColumns)) + "t");
+  Write(Ansi::ResizeWindow(std::max(writer_.Rows(), ScreenRows), std::max(writer_.Columns(), ScreenColumns)));
   const std::int64_t end = MonotonicMs() + kGrowWaitMs;
   while (!fits()) {
     std::int64_t left = end - MonotonicMs();
