@@ -50,7 +50,7 @@ class Shell {
     tmux_.WriteFile("TXT/KALOR.ASC", kOldAsc);
     // Typed before the shell's first prompt, a command line would be echoed
     // by the terminal and its output would follow the late prompt on one row.
-    tmux_.WaitForText("$");
+    if (!tmux_.WaitForText("$", kShellStartMs)) ADD_FAILURE() << "no shell prompt:\n" << tmux_.Screen();
   }
 
   TmuxSession& Tmux() { return tmux_; }

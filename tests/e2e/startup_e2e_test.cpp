@@ -64,7 +64,7 @@ TEST(StartupE2e, ANewUserWithoutSettingsSeesBannerParametersAndTheWayToSetUp) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions());
-  ASSERT_TRUE(tmux.WaitForText("$"));
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
   tmux.SendText("echo first; kalor; echo status=$?");
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
@@ -111,7 +111,7 @@ TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions());
-  ASSERT_TRUE(tmux.WaitForText("$"));
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
   tmux.SendText("echo first; kalor --version; echo k=$?; qrxinfo --version; echo q=$?");
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("q=0")) << tmux.Screen();
@@ -288,7 +288,7 @@ TEST(StartupE2e, AFileErrorEndsWithItsDosNumberAndTheTerminalBack) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions());
-  ASSERT_TRUE(tmux.WaitForText("$"));
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
   tmux.SendText("mkdir KALOR.CFG; kalor /B; echo status=$?");
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("status=5")) << tmux.Screen();
@@ -305,7 +305,7 @@ TEST(StartupE2e, CtrlCDoesNotEndAWaitingModeAndSigtermGivesTheTerminalBack) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions({{"KALOR.CFG", kConfig}}));
-  ASSERT_TRUE(tmux.WaitForText("$"));
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
   // The documentation pages wait for Enter.
   tmux.SendText("sh -c 'echo $$ > kalor.pid; exec kalor /H'; echo status=$?");
   tmux.SendKeys({"Enter"});

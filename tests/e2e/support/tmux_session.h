@@ -27,6 +27,11 @@
     if (!TmuxSession::FakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed"; \
   } while (0)
 
+// How long an interactive shell may take to show its first prompt: a loaded
+// machine (a parallel build, the other end-to-end tests) has been seen to need
+// more than the usual five seconds.
+inline constexpr int kShellStartMs = 30000;
+
 struct TmuxOptions {
   // The pane's working folder; empty: the session's own fresh temporary folder.
   std::string workingDirectory{};
