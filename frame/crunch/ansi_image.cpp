@@ -15,6 +15,7 @@
 #include <string>
 
 #include "textui/ansi/cp437_table.h"
+#include "frame/crunch/generated_source.h"
 
 namespace {
 
@@ -116,20 +117,5 @@ int main(int argc, char** argv) {
   code << "\n};\n}  // namespace\n\nextern const std::string_view " << symbol << "(kBytes, " << bytes.size()
        << ");\n";
 
-  // Written beside and renamed, so a failed run never leaves a cut source behind.
-  const std::string scratch = outputName + ".new";
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << code.str();
-    if (!out.flush()) {
-      std::cerr << scratch << ": cannot be written\n";
-      return 1;
-    }
-  }
-  if (std::rename(scratch.c_str(), outputName.c_str()) != 0) {
-    std::cerr << outputName << ": cannot be written\n";
-    std::remove(scratch.c_str());
-    return 1;
-  }
-  return 0;
+  return WriteGeneratedSource(outputName, code.str());
 }

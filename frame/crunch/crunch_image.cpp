@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/crunch/crunch_encoder.h"
+#include "frame/crunch/generated_source.h"
 
 int main(int argc, char** argv) {
   if (argc < 4 || argc > 5) {
@@ -49,20 +50,5 @@ int main(int argc, char** argv) {
   if (bytes.empty()) code << "0";
   code << "\n};\nextern const std::uint16_t " << symbol << "Length = " << bytes.size() << ";\n";
 
-  // Written beside and renamed, so a failed run never leaves a cut source behind.
-  const std::string scratch = outputName + ".new";
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << code.str();
-    if (!out.flush()) {
-      std::cerr << scratch << ": cannot be written\n";
-      return 1;
-    }
-  }
-  if (std::rename(scratch.c_str(), outputName.c_str()) != 0) {
-    std::cerr << outputName << ": cannot be written\n";
-    std::remove(scratch.c_str());
-    return 1;
-  }
-  return 0;
+  return WriteGeneratedSource(outputName, code.str());
 }
