@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,27 @@ namespace {
 constexpr const char* kSessionName = "e2e";
 constexpr int kPollMs = 40;
 constexpr int kEscapePauseMs = 80;
+
+// The faketime wrapper keeps a semaphore and a shared-memory segment named
+// after its process number (/dev/shm/sem.faketime_sem_N, faketime_shm_N), and
+// refuses to start when they exist. A wrapper ended by tmux's kill-server
+// never removes them, and process numbers come round again (often within one
+// test run with its thousands of compiler processes), so a later session's
+// wrapper would fail with "sem_open: File exists". Those of ended processes
+// are removed before a session starts.
+void RemoveStaleFakeTimeSegments() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/dev/shm", error)) {
+    const std::string name = entry.path().filename().string();
+    std::string number;
+    for (const char* prefix : {"sem.faketime_sem_", "faketime_shm_"})
+      if (name.rfind(prefix, 0) == 0) number = name.substr(std::string(prefix).size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(number));
+    if (kill(pid, 0) != 0 && errno == ESRCH) fs::remove(entry.path(), error);
+  }
+}
 
 void SleepMs(int ms) {
   timespec t{ms / 1000, (ms % 1000) * 1000000L};
@@ -127,6 +149,7 @@ TmuxSession::TmuxSession(const std::string& command, TmuxOptions options) {
   std::string line = "exec env TERM=" + ShellQuoted(term);
   for (const std::string& variable : environment) line += " " + ShellQuoted(variable);
   if (!options.fakeTime.empty()) {
+    RemoveStaleFakeTimeSegments();
     // faketime preloads its library; a sanitizer build must accept not coming first.
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
