@@ -32,9 +32,7 @@ std::string TwoDigits(int n) { return PadLeft(IntText(n), 2, '0'); }
 
 // YYMMDD of a date that exists in the Gregorian calendar, else "".
 std::string RecordDate(int year, int month, int day) {
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) return "";
-  const CalendarDate date = DateOfDayNumber(DayNumber(month, day, year));
-  if (date.month != month || date.day != day || date.year != year) return "";
+  if (year < 1 || !DateExists(month, day, year)) return "";
   return TwoDigits(year % 100) + TwoDigits(month) + TwoDigits(day);
 }
 

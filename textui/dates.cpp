@@ -33,6 +33,16 @@ std::int32_t TodayDayNumber() {
   return DayNumber(now.month, now.day, now.year);
 }
 
+std::int32_t DaysInMonth(std::int32_t month, std::int32_t year) {
+  constexpr std::int32_t kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month];
+}
+
+bool DateExists(std::int32_t month, std::int32_t day, std::int32_t year) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+}
+
 std::int32_t YearEndDayNumber(std::int32_t dayNumber) { return DayNumber(12, 31, DateOfDayNumber(dayNumber).year); }
 
 std::string DateText(std::int32_t dayNumber, DateFormat format) {

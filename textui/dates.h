@@ -12,6 +12,10 @@ enum class DateFormat { YYMMDD_Slashed, DDMMYY_Slashed };  // "YY/MM/DD", "DD/MM
 
 std::int32_t DayNumber(std::int32_t month, std::int32_t day, std::int32_t year);
 CalendarDate DateOfDayNumber(std::int32_t dayNumber);
+// Days of a month (1-12) in a Gregorian year, 29 for February of a leap year.
+std::int32_t DaysInMonth(std::int32_t month, std::int32_t year);
+// Whether the calendar has this day (month 1-12, day 1 to the month's length).
+bool DateExists(std::int32_t month, std::int32_t day, std::int32_t year);
 std::int32_t TodayDayNumber();
 std::int32_t YearEndDayNumber(std::int32_t dayNumber);
 std::string DateText(std::int32_t dayNumber, DateFormat format);

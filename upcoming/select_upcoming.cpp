@@ -14,12 +14,6 @@ constexpr int kNever = -1;
 
 int KeyOf(int month, int day) { return 32 * month + day; }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeap(year) ? 29 : kDays[month];
-}
 constexpr int kALeapYear = 2000;
 
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
@@ -34,7 +28,7 @@ int RecordKey(const std::string& date) {
   const int m1 = Digit(md[0]), m2 = Digit(md[1]), d1 = Digit(md[2]), d2 = Digit(md[3]);
   if (m1 < 0 || m2 < 0 || d1 < 0 || d2 < 0) return kNever;
   const int month = m1 * 10 + m2, day = d1 * 10 + d2;
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, kALeapYear)) return kNever;
+  if (!DateExists(month, day, kALeapYear)) return kNever;
   return KeyOf(month, day);
 }
 
