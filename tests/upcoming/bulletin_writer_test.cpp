@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,87 +15,26 @@
 #include "frame/kalor_run.h"
 #include "support/scripted_host.h"
 #include "support/temp_folder.h"
+#include "textui/ansi/ansi_interpreter.h"
 #include "textui/ansi/escapes.h"
 #include "textui/screen.h"
 #include "upcoming/author_birthday_screen.h"
 
 namespace {
 
-// The bytes a board's callers get, spelled out from the bulletin's layout.
-const std::string E = "\x1B";
-const std::string kTitleColour = E + "[0;1;33;42m", kDateColour = E + "[0;1;36;40m", kNextColour = E + "[0;1;33;40m",
-                  kFrame = E + "[0;1;34;44m", kCaption = E + "[0;1;33;41m", kText = E + "[0;1;37;44m",
-                  kTodayText = E + "[5;1;37;44m", kReset = E + "[0;2;30;40m", kAfterPrompt = E + "[0;2;37;40m";
-const std::string kNotice = "(C) 1993-2026 The KALOR Team. Free for every sysop.";
-// What a board reads as its codes, where KALOR writes them.
-struct Codes {
-  std::string noAbort, dateLine, pause;
-};
-const Codes kDos = {"\x02", "          Today's Date : \x0BS, \x0BJ     Current Time : \x0BI Hours", "\x01"};
-const Codes kSynchronet = {"@QOFF@", "          Today's Date : @DATE:%A@, @DATE@     Current Time : @TIME@ Hours",
-                           "@PAUSE@"};
-Codes Mystic(const std::string& weekday) {
-  return {"|AO", "          Today's Date : " + weekday + ", |DA     Current Time : |TI Hours", "|PA"};
-}
 const std::string kToday = "\xAF" "Today!" "\xAE";
 // An attached screen starts on a cleared screen with the cursor home.
-const std::string kClearHome = E + "[2J" + E + "[1;1H";
+const std::string kClearHome = std::string(Ansi::ClearScreen) + Ansi::CursorPositionFull(1, 1);
 
-std::string Centre(const std::string& text) {
-  std::size_t before = (80 - text.size()) / 2;
-  return std::string(before, ' ') + text + std::string(80 - before - text.size(), ' ');
-}
-std::string Cursor(int column, int row) { return E + "[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 std::string Name30(const std::string& name) { return name + std::string(30 - name.size(), ' '); }
 
-struct Row {
-  std::string date, name, type, days;  // cells without their trailing blank
-};
-
+// A row of the table as a caller sees it, from its left border to its right.
+std::string TableRow(const std::string& date, const std::string& name, const std::string& type,
+                     const std::string& days) {
+  return "\xB3 " + date + " \xB3 " + Name30(name) + " \xB3 " + type + "\xB3 " + days + " \xB3";
+}
 const std::string kBottom = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(32, '\xC4') + "\xC1" +
                             std::string(21, '\xC4') + "\xC1" + std::string(10, '\xC4') + "\xD9";
-
-// Steps up to the date line: what both files hold before KALOR.DAT is read.
-std::string AnsiOpening(const Codes& codes = kDos) {
-  return codes.noAbort + "\r\n" + E + "[2J" + E + "[1;1H" + kTitleColour + Centre("KALOR 1.02 - The Special Events Viewer") + Centre(kNotice) +
-         Cursor(1, 4) + kDateColour + codes.dateLine + "\r\n";
-}
-std::string PlainOpening(const Codes& codes = kDos) {
-  return codes.noAbort + "\r\n" + E + "[2J" + Centre("KALOR 1.02 - The Special Viewer") + Centre(kNotice) + "\r\n" +
-         codes.dateLine + "\r\n\r\n";
-}
-
-// The prompt keeps the blanks it has with the one-byte pause code.
-std::string Prompt(const Codes& codes) {
-  return std::string(23, ' ') + "Press [ENTER/RETURN] to Continue:" + codes.pause + std::string(23, ' ');
-}
-
-std::string AnsiBulletin(const std::string& r, const std::vector<Row>& rows, const Codes& codes = kDos) {
-  std::string out = AnsiOpening(codes) + kNextColour + Cursor(1, 6) + Centre("The Next " + r + " Events:") + kReset +
-                    Cursor(3, 8) + kFrame + "\xDA\xB4" + kCaption + " Date " + kFrame + "\xC3\xC2\xC4\xC4\xB4" +
-                    kCaption + "  Name of Special Events  " + kFrame + "\xC3\xC4\xC4\xC2" + std::string(6, '\xC4') +
-                    "\xB4" + kCaption + " Types " + kFrame + "\xC3" + std::string(6, '\xC4') + "\xC2\xC4\xB4" +
-                    kCaption + " Days " + kFrame + "\xC3\xC4\xBF";
-  int n = 0;
-  for (const Row& row : rows) {
-    ++n;
-    const std::string& text = row.days == kToday ? kTodayText : kText;
-    out += Cursor(3, n + 8) + kFrame + "\xB3 " + text + row.date + " " + kFrame + "\xB3 " + text + Name30(row.name) +
-           " " + kFrame + "\xB3 " + text + row.type + kFrame + "\xB3 " + text + row.days + " " + kFrame + "\xB3" +
-           kReset;
-  }
-  return out + Cursor(3, n + 9) + kFrame + kBottom + Cursor(1, n + 11) + kNextColour + Prompt(codes) + kAfterPrompt +
-         "\r\n";
-}
-
-std::string PlainBulletin(const std::string& r, const std::vector<Row>& rows, const Codes& codes = kDos) {
-  std::string out = PlainOpening(codes) + Centre("The Next " + r + " Events:") + "\r\n" + "   \xDA\xB4 Date \xC3\xC2\xC4\xC4\xB4" +
-                    "  Name of Special Events  \xC3\xC4\xC4\xC2" + std::string(6, '\xC4') + "\xB4 Types \xC3" +
-                    std::string(6, '\xC4') + "\xC2\xC4\xB4 Days \xC3\xC4\xBF\r\n";
-  for (const Row& row : rows)
-    out += "   \xB3 " + row.date + " \xB3 " + Name30(row.name) + " \xB3 " + row.type + "\xB3 " + row.days + " \xB3\r\n";
-  return out + "   " + kBottom + "\r\n\r\n" + Prompt(codes) + "\r\n";
-}
 
 // A KALOR.DAT line.
 std::string Line(const std::string& date, const std::string& name, const std::string& screen, int type) {
@@ -103,14 +44,88 @@ std::string Line(const std::string& date, const std::string& name, const std::st
 // A console row: the text, blanks to column 80.
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-// The 7 January greeting as the bulletins have always carried it, 4191 bytes
-// (the bulletin's line end after the first 255 bytes is not among them).
-std::string AuthorScreenBytes() {
-  std::ifstream in(std::string(KALOR_SOURCE_DIR) + "/tests/upcoming/golden/author_birthday.ans", std::ios::binary);
+// The plain bulletin's lines, split at each CR LF.
+std::vector<std::string> PlainLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
+    lines.push_back(bytes.substr(from, at - from));
+  lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+// What a caller's terminal shows of an ANSI bulletin: its bytes drawn by the
+// ANSI interpreter on a blank 80x25 screen.
+struct DrawnScreen {
+  TextScreen screen;
+  explicit DrawnScreen(const std::string& bytes) { AnsiInterpreter(screen.cells).Draw(bytes); }
+  // A row's characters, columns from..to, as CP437 bytes.
+  std::string Row(int row, int from = 1, int to = 80) const {
+    std::string text;
+    for (int column = from; column <= to; ++column) text += static_cast<char>(*screen.Cell(column, row));
+    return text;
+  }
+};
+
+// The bytes after the bulletin's prompt line: the attached screens.
+std::string AfterPrompt(const std::string& ans) {
+  const std::size_t prompt = ans.find("Continue:");
+  if (prompt == std::string::npos) return "<no prompt>";
+  // The prompt line ends with grey on black and a line end.
+  const std::string end = AnsiColour(7, 0) + "\r\n";
+  const std::size_t after = ans.find(end, prompt);
+  return after == std::string::npos ? "<no end of the prompt line>" : ans.substr(after + end.size());
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
+
+// Bytes as C-like text for failure messages.
+std::string Shown(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\\') out += "\\\\";
+    else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The bulletins of a few fixed runs are kept byte for byte in tests/upcoming/golden.
+// A difference is shown at its first byte: the offset, the line (counted by
+// line feeds) and what both sides hold from there. To take a deliberate change
+// of the bulletins, run the tests with KALOR_UPDATE_GOLDEN=1 (the files are
+// written instead of compared) and review the files' diff.
+const std::string kGoldenFolder = std::string(KALOR_SOURCE_DIR) + "/tests/upcoming/golden/";
+void ExpectGolden(const std::string& actual, const std::string& name) {
+  if (std::getenv("KALOR_UPDATE_GOLDEN")) {
+    std::ofstream(kGoldenFolder + name, std::ios::binary) << actual;
+    return;
+  }
+  const std::string golden = ReadWhole(kGoldenFolder + name);
+  ASSERT_FALSE(golden.empty()) << "no golden file " << kGoldenFolder + name;
+  if (actual == golden) return;
+  std::size_t at = 0;
+  while (at < actual.size() && at < golden.size() && actual[at] == golden[at]) ++at;
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(golden.begin(), golden.begin() + at, '\n'));
+  const std::size_t lineStart = golden.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+  ADD_FAILURE() << name << " differs from byte " << at << " (line " << line << "; " << actual.size()
+                << " bytes written, " << golden.size() << " golden)\n  written: " << Shown(actual.substr(from, at - from + 60))
+                << "\n  golden:  " << Shown(golden.substr(from, at - from + 60));
+}
+
+// The 7 January greeting as the bulletins have always carried it, 4191 bytes
+// (the bulletin's line end after the first 255 bytes is not among them).
+std::string AuthorScreenBytes() { return ReadWhole(kGoldenFolder + "author_birthday.ans"); }
 
 class BulletinWriterTest : public ScriptedTest, public ::testing::Test {
  protected:
@@ -136,16 +151,10 @@ TEST_F(BulletinWriterTest, BothFilesByteForByteWithTodaysScreenAttached) {
   folder.Write("SCREENS/BOARD.ANS", "\x1B[1;31mBOARD\x1A" "SAUCE00 record after the end");
   Run(1993, 2, 26);
 
-  const std::vector<Row> rows = {
-      {"26-Feb", "Founding of the Board", "Holiday/Celebration ", kToday},
-      {"27-Feb", "Young Caller", "Birthday [ 9 Years] ", "  1 Days"},
-      {"01-Mar", "Ten Year Old", "Birthday [10 Years] ", "  3 Days"},
-      {"12-Apr", "Pizza Night", "[SelfDefined Event] ", " 45 Days"},
-      {"01-May", "Odd Type", std::string(20, ' '), " 64 Days"},
-  };
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"),
-            AnsiBulletin("5", rows) + kClearHome + "\x1B[1;31mBOARD" + "\x01");
-  EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
+  // Five rows (the sixth event is past the five days), today's blinking, an
+  // unknown type's cell blank; the screen is attached up to its Ctrl-Z.
+  ExpectGolden(folder.Read("TXT/KALOR.ANS"), "five_rows.ans");
+  ExpectGolden(folder.Read("TXT/KALOR.ASC"), "five_rows.asc");
   EXPECT_EQ(RowBytes(1), Padded("\xFE Creating ANS/ASC Files..."));
   EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching BOARD.ANS..."));
   EXPECT_EQ(RowBytes(3), Padded(""));
@@ -199,11 +208,7 @@ TEST_F(BulletinWriterTest, TodaysScreenFiles) {
     folder.Write("KALOR.DAT", c.database);
     for (const auto& [file, bytes] : c.screens) folder.Write(file, bytes);
     Run(1993, 2, 26);
-    const std::string ans = folder.Read("TXT/KALOR.ANS");
-    const std::string end = "Continue:\x01" + std::string(23, ' ') + kAfterPrompt + "\r\n";
-    const std::size_t prompt = ans.find(end);
-    ASSERT_NE(prompt, std::string::npos) << c.what;
-    EXPECT_EQ(ans.substr(prompt + end.size()), c.attached) << c.what;
+    EXPECT_EQ(AfterPrompt(folder.Read("TXT/KALOR.ANS")), c.attached) << c.what;
     EXPECT_EQ(RowBytes(2), Padded(c.consoleLine)) << c.what;
   }
 }
@@ -230,23 +235,20 @@ TEST_F(BulletinWriterTest, OnTheSeventhOfJanuaryTheAuthorsScreenFollowsTodaysScr
   folder.Write("SCREENS/SNOW.ANS", "snow\x1A");
   Run(2026, 1, 7);
   const std::string author = AuthorScreenBytes();
-  const std::vector<Row> rows = {
-      {"07-Jan", "Snow Day", "Holiday/Celebration ", kToday},
-      {"07-Jan", "Quillon Brask", "Birthday [50 Years] ", kToday},
-  };
+  const std::string attached = kClearHome + "snow\x01" + author.substr(0, 255) + "\r\n" + author.substr(255);
   // The later of the two events today has no screen: the earlier one's is attached.
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows) + kClearHome + "snow\x01" +
-                                              author.substr(0, 255) + "\r\n" + author.substr(255));
+  const std::string ans = folder.Read("TXT/KALOR.ANS");
+  EXPECT_EQ(AfterPrompt(ans), attached);
+  const DrawnScreen table(ans.substr(0, ans.size() - attached.size()));
+  EXPECT_EQ(table.Row(9, 3, 78), TableRow("07-Jan", "Snow Day", "Holiday/Celebration ", kToday));
+  EXPECT_EQ(table.Row(10, 3, 78), TableRow("07-Jan", "Quillon Brask", "Birthday [50 Years] ", kToday));
   EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching SNOW.ANS..."));
   EXPECT_EQ(RowBytes(3), Padded("\xFE Attaching Author's Birthday Screen..."));
 
   folder.Write("KALOR.DAT", Line("760107", "Quillon Brask", "", 1) + Line("000107", "Snow Day", "SNOW", 2));
   ResetScreen();
   Run(2026, 1, 7);
-  const std::string ans = folder.Read("TXT/KALOR.ANS");
-  const std::string tail = kClearHome + "snow\x01" + author.substr(0, 255) + "\r\n" + author.substr(255);
-  ASSERT_GT(ans.size(), tail.size());
-  EXPECT_EQ(ans.substr(ans.size() - tail.size()), tail);
+  EXPECT_EQ(AfterPrompt(folder.Read("TXT/KALOR.ANS")), attached);
   EXPECT_EQ(RowBytes(2), Padded("\xFE Attaching SNOW.ANS..."));
   EXPECT_EQ(RowBytes(3), Padded("\xFE Attaching Author's Birthday Screen..."));
 }
@@ -257,8 +259,8 @@ TEST_F(BulletinWriterTest, TheAuthorsScreenKeepsItsBytes) {
   // The picture built from its readable form: the same bytes, the line end
   // after the top border included.
   EXPECT_EQ(std::string(AuthorBirthdayScreen), all.substr(0, 255) + "\r\n" + all.substr(255));
-  EXPECT_EQ(all.substr(0, 9), E + "[40m" + E + "[2J");
-  EXPECT_EQ(all.substr(all.size() - 11), E + "[0m" + E + "[255D\x01");
+  EXPECT_EQ(all.substr(0, 9), "\x1B[40m\x1B[2J");
+  EXPECT_EQ(all.substr(all.size() - 11), "\x1B[0m\x1B[255D\x01");
   EXPECT_EQ(all.find('\x1A'), std::string::npos);
 }
 
@@ -268,16 +270,26 @@ TEST_F(BulletinWriterTest, CellsOfAgesDaysAndTheReminderDaysText) {
   folder.Write("KALOR.DAT", Line("600229", "Leap Baby", "", 1));
   TheConfig.ReminderDays = "07";
   Run(1993, 3, 1);
-  const std::vector<Row> rows = {{"29-Feb", "Leap Baby", "Birthday [34 Years] ", "1095 Day"}};
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("07", rows));
-  EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("07", rows));
+  const std::string heading = std::string(30, ' ') + "The Next 07 Events:" + std::string(31, ' ');
+  const std::string row = TableRow("29-Feb", "Leap Baby", "Birthday [34 Years] ", "1095 Day");
+  const DrawnScreen ans(folder.Read("TXT/KALOR.ANS"));
+  EXPECT_EQ(ans.Row(6), heading);
+  EXPECT_EQ(ans.Row(9), "  " + row + "  ");
+  EXPECT_EQ(ans.Row(10, 3, 78), kBottom);
+  const std::vector<std::string> plain = PlainLines(folder.Read("TXT/KALOR.ASC"));
+  ASSERT_GE(plain.size(), 9u);
+  EXPECT_EQ(plain[4], heading);
+  EXPECT_EQ(plain[6], "   " + row);
+  EXPECT_EQ(plain[7], "   " + kBottom);
 }
 
 TEST_F(BulletinWriterTest, AnAgeOfAHundredKeepsTheTypeCellAt20Characters) {
   folder.Write("KALOR.DAT", Line("000101", "Centenarian", "", 1));
   Run(2099, 12, 31);
-  const std::vector<Row> rows = {{"01-Jan", "Centenarian", "Birthday [100 Years]", "  1 Days"}};
-  EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
+  const std::vector<std::string> plain = PlainLines(folder.Read("TXT/KALOR.ASC"));
+  ASSERT_GE(plain.size(), 8u);
+  EXPECT_EQ(plain[6], "   " + TableRow("01-Jan", "Centenarian", "Birthday [100 Years]", "  1 Days"));
+  EXPECT_EQ(plain[7], "   " + kBottom);
 }
 
 TEST_F(BulletinWriterTest, TenRowsEndOnRow21) {
@@ -289,62 +301,54 @@ TEST_F(BulletinWriterTest, TenRowsEndOnRow21) {
   folder.Write("KALOR.DAT", database);
   TheConfig.ReminderDays = "10";
   Run(1993, 3, 1);
-  const std::string ans = folder.Read("TXT/KALOR.ANS");
-  EXPECT_NE(ans.find(Cursor(3, 18) + kFrame + "\xB3 " + kText + "10-Mar"), std::string::npos);
-  EXPECT_NE(ans.find(Cursor(3, 19) + kFrame + kBottom + Cursor(1, 21)), std::string::npos);
-  EXPECT_EQ(ans.find("11-Mar"), std::string::npos);
+  const std::string bytes = folder.Read("TXT/KALOR.ANS");
+  const DrawnScreen ans(bytes);
+  EXPECT_EQ(ans.Row(18, 3, 78), TableRow("10-Mar", "March 10", "[SelfDefined Event] ", "  9 Days"));
+  EXPECT_EQ(ans.Row(19, 3, 78), kBottom);
+  EXPECT_EQ(ans.Row(20), std::string(80, ' '));
+  EXPECT_EQ(ans.Row(21, 24, 56), "Press [ENTER/RETURN] to Continue:");
+  EXPECT_EQ(bytes.find("11-Mar"), std::string::npos);
 }
 
 TEST_F(BulletinWriterTest, ControlBytesInNamesBecomeBlanks) {
   folder.Write("KALOR.DAT", Line("000227", "Mal\x0BXlory\x01\x1B[2J\x7F", "", 1) + Line("000228", "Tab\tName", "", 2));
   Run(1993, 2, 26);
-  const std::vector<Row> rows = {
-      {"27-Feb", "Mal Xlory  [2J ", "Birthday [93 Years] ", "  1 Days"},
-      {"28-Feb", "Tab Name", "Holiday/Celebration ", "  2 Days"},
+  const std::string rows[] = {
+      TableRow("27-Feb", "Mal Xlory  [2J ", "Birthday [93 Years] ", "  1 Days"),
+      TableRow("28-Feb", "Tab Name", "Holiday/Celebration ", "  2 Days"),
   };
-  EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows));
-  EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
+  // Drawn, the ANSI bulletin shows the blanks (an escape left in would clear
+  // the screen, a control byte would show as a glyph).
+  const DrawnScreen ans(folder.Read("TXT/KALOR.ANS"));
+  EXPECT_EQ(ans.Row(9, 3, 78), rows[0]);
+  EXPECT_EQ(ans.Row(10, 3, 78), rows[1]);
+  EXPECT_EQ(ans.Row(11, 3, 78), kBottom);
+  const std::vector<std::string> plain = PlainLines(folder.Read("TXT/KALOR.ASC"));
+  ASSERT_GE(plain.size(), 9u);
+  EXPECT_EQ(plain[6], "   " + rows[0]);
+  EXPECT_EQ(plain[7], "   " + rows[1]);
 }
 
-TEST_F(BulletinWriterTest, TheDosBoardsShareTheirCodes) {
-  folder.Write("KALOR.DAT", Line("000226", "Founding", "BOARD", 2) + Line("840227", "Al@n|Bo", "", 1));
-  folder.Write("SCREENS/BOARD.ANS", "\x01\x02\x0BJ@PAUSE@|PA\x1A");
-  const std::vector<Row> rows = {{"26-Feb", "Founding", "Holiday/Celebration ", kToday},
-                                 {"27-Feb", "Al@n|Bo", "Birthday [ 9 Years] ", "  1 Days"}};
-  for (const char* type : {"QBBS", "RA", "SBBS", "WILDCAT"}) {
-    SCOPED_TRACE(type);
-    TheConfig.BbsType = type;
-    Run(1993, 2, 26);
-    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows) + kClearHome + "\x01\x02\x0BJ@PAUSE@|PA\x01");
-    EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows));
-  }
-}
-
-TEST_F(BulletinWriterTest, TheNewBoardsGetTheirOwnCodesWhereKalorWritesThem) {
-  // The event screen holds bytes that are codes to one board or another: it
-  // is copied as it is. Names lose what the board would read as a code.
+// The event screen holds bytes that are codes to one board or another: it is
+// copied as it is. The bytes KALOR writes carry the board's own codes (no
+// abort, the date line, the pause), and names lose what the board would read
+// as a code: the DOS boards share theirs (Ctrl-B, Ctrl-K and a letter, Ctrl-A),
+// SYNCHRONET's are @-codes, MYSTIC's |-codes with the run's weekday in full.
+TEST_F(BulletinWriterTest, EachBoardGetsItsCodesWhereKalorWritesThem) {
   folder.Write("KALOR.DAT", Line("000227", "Founding", "BOARD", 2) + Line("840228", "Al@n|Bo\x01", "", 1) +
                                 Line("000301", "@PAUSE@ |PA", "", 3));
-  const std::string screen = "\x1B[1;31m\x01\x02\x0BJ@PAUSE@|PA";
-  folder.Write("SCREENS/BOARD.ANS", screen + "\x1A");
+  folder.Write("SCREENS/BOARD.ANS", "\x1B[1;31m\x01\x02\x0BJ@PAUSE@|PA\x1A");
   const struct {
     const char* type;
-    Codes codes;
-    const char* alan;
-    const char* pause;
-  } cases[] = {
-      {"SYNCHRONET", kSynchronet, "Al n|Bo", " PAUSE  |PA"},
-      {"MYSTIC", Mystic("Saturday"), "Al@n Bo", "@PAUSE@  PA"},
-  };
+    const char* golden;
+  } cases[] = {{"QBBS", "codes_dos"},  {"RA", "codes_dos"}, {"SBBS", "codes_dos"}, {"WILDCAT", "codes_dos"},
+               {"SYNCHRONET", "codes_synchronet"}, {"MYSTIC", "codes_mystic"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     TheConfig.BbsType = c.type;
     Run(1993, 2, 27);  // a Saturday
-    const std::vector<Row> rows = {{"27-Feb", "Founding", "Holiday/Celebration ", kToday},
-                                   {"28-Feb", c.alan, "Birthday [ 9 Years] ", "  1 Days"},
-                                   {"01-Mar", c.pause, "[SelfDefined Event] ", "  2 Days"}};
-    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows, c.codes) + kClearHome + screen + c.codes.pause);
-    EXPECT_EQ(folder.Read("TXT/KALOR.ASC"), PlainBulletin("5", rows, c.codes));
+    ExpectGolden(folder.Read("TXT/KALOR.ANS"), c.golden + std::string(".ans"));
+    ExpectGolden(folder.Read("TXT/KALOR.ASC"), c.golden + std::string(".asc"));
   }
 }
 
@@ -358,8 +362,9 @@ TEST_F(BulletinWriterTest, MysticNamesTheRunsWeekdayInFull) {
               {2024, 2, 29, "Thursday"}, {1999, 12, 31, "Friday"}};
   for (const auto& d : days) {
     Run(d.year, d.month, d.day);
-    EXPECT_EQ(folder.Read("TXT/KALOR.ASC").substr(0, PlainOpening(Mystic(d.weekday)).size()),
-              PlainOpening(Mystic(d.weekday)));
+    const std::vector<std::string> plain = PlainLines(folder.Read("TXT/KALOR.ASC"));
+    ASSERT_GE(plain.size(), 3u);
+    EXPECT_EQ(plain[2], "          Today's Date : " + std::string(d.weekday) + ", |DA     Current Time : |TI Hours");
   }
 }
 
@@ -367,12 +372,13 @@ TEST_F(BulletinWriterTest, TheSeventhOfJanuaryGreetingEndsWithTheBoardsPause) {
   folder.Write("KALOR.DAT", Line("760107", "Quillon Brask", "", 1));
   const std::string author = AuthorScreenBytes();
   const std::string greeting = author.substr(0, 255) + "\r\n" + author.substr(255, author.size() - 256);
-  const std::vector<Row> rows = {{"07-Jan", "Quillon Brask", "Birthday [50 Years] ", kToday}};
-  for (const auto& [type, codes] : {std::pair{"SYNCHRONET", kSynchronet}, std::pair{"MYSTIC", Mystic("Wednesday")}}) {
+  for (const auto& [type, pause] : {std::pair{"SYNCHRONET", "@PAUSE@"}, std::pair{"MYSTIC", "|PA"}}) {
     SCOPED_TRACE(type);
     TheConfig.BbsType = type;
     Run(2026, 1, 7);
-    EXPECT_EQ(folder.Read("TXT/KALOR.ANS"), AnsiBulletin("5", rows, codes) + greeting + codes.pause);
+    const std::string ans = folder.Read("TXT/KALOR.ANS");
+    EXPECT_NE(ans.find(std::string("Continue:") + pause + std::string(23, ' ')), std::string::npos);
+    EXPECT_EQ(AfterPrompt(ans), greeting + pause);
   }
 }
 
@@ -383,9 +389,9 @@ TEST_F(BulletinWriterTest, AnsiColourAndCursorSequences) {
       {{15, 9}, "[5;1;37;44m"}, {{0, 0}, "[0;2;30;40m"},  {{7, 0}, "[0;2;37;40m"},
       {{6, 3}, "[0;2;33;46m"},  {{4, 12}, "[5;2;31;41m"},
   };
-  for (const auto& [pair, text] : colours) EXPECT_EQ(AnsiColour(pair.first, pair.second), E + text);
-  EXPECT_EQ(Ansi::CursorPositionFull(8, 3), E + "[8;3H");
-  EXPECT_EQ(Ansi::CursorPositionFull(21, 1), E + "[21;1H");
+  for (const auto& [pair, text] : colours) EXPECT_EQ(AnsiColour(pair.first, pair.second), "\x1B" + std::string(text));
+  EXPECT_EQ(Ansi::CursorPositionFull(8, 3), "\x1B[8;3H");
+  EXPECT_EQ(Ansi::CursorPositionFull(21, 1), "\x1B[21;1H");
 }
 
 // Whole runs through the switch: the file errors end the run with their number.
@@ -503,10 +509,10 @@ TEST_F(BulletinRunTest, ARunWritesBothFilesAndEndsWithTheShutDownLines) {
   folder.Write("txt/kalor.ans", "yesterday's bulletin, much longer than today's will be" + std::string(20000, 'x'));
   folder.Write("KALOR.DAT", Line("000226", "Today", "", 2));
   EXPECT_EQ(RunKalor({"/B"}), 0);
-  const std::vector<Row> rows = {{"26-Feb", "Today", "Holiday/Celebration ", kToday}};
-  EXPECT_EQ(folder.Read("txt/kalor.ans"), AnsiBulletin("3", rows)) << "the existing file is replaced, in any case";
+  // The existing file is replaced, in any case; the other is made in capitals.
+  ExpectGolden(folder.Read("txt/kalor.ans"), "one_row.ans");
   EXPECT_FALSE(folder.Exists("txt/KALOR.ANS"));
-  EXPECT_EQ(folder.Read("txt/KALOR.ASC"), PlainBulletin("3", rows));
+  ExpectGolden(folder.Read("txt/KALOR.ASC"), "one_row.asc");
   EXPECT_EQ(RowBytes(5), Padded("\xFE Creating ANS/ASC Files..."));
   EXPECT_EQ(RowBytes(6, 1, 9), "\xFE Down at");
   EXPECT_EQ(RowBytes(7), Padded("\xFE Thanks for Using KALOR!"));
