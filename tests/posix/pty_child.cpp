@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "textui/ansi/escapes.h"
 #include "textui/posix/terminal_session.h"
 
 namespace {
@@ -152,7 +153,9 @@ void PtyChild::Pump(int waitMs) {
   }
   // The terminal answers each cursor query (after its delay) unless told not to.
   std::size_t queries = 0;
-  for (std::size_t at = output.find("\x1B[6n"); at != std::string::npos; at = output.find("\x1B[6n", at + 1)) ++queries;
+  for (std::size_t at = output.find(Ansi::CursorPositionRequest); at != std::string::npos;
+       at = output.find(Ansi::CursorPositionRequest, at + 1))
+    ++queries;
   while (queriesAnswered_ < queries) {
     ++queriesAnswered_;
     if (options_.answerCursorRow <= 0) continue;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pty_child.h"
+#include "textui/ansi/escapes.h"
 #include "textui/host.h"
 #include "textui/keyboard.h"
 #include "textui/pause.h"
@@ -35,10 +36,10 @@ void ExpectGivenBack(PtyChild& child) {
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
-  std::size_t reset = child.output.rfind("\x1B[0m");
+  std::size_t reset = child.output.rfind(Ansi::SgrReset);
   ASSERT_NE(reset, std::string::npos);
-  EXPECT_NE(child.output.find("\x1B[?25h", reset), std::string::npos);
-  EXPECT_NE(child.output.find("\x1B[0 q", reset), std::string::npos);
+  EXPECT_NE(child.output.find(Ansi::CursorShow, reset), std::string::npos);
+  EXPECT_NE(child.output.find(Ansi::CursorStyle(0), reset), std::string::npos);
 }
 
 TEST(TerminalSession, TheRunStartsOnTheRowWhereTheCursorStood) {
@@ -56,7 +57,7 @@ TEST(TerminalSession, TheRunStartsOnTheRowWhereTheCursorStood) {
     options.answerCursorRow = c.answer;
     PtyChild child([] { return CursorRow() * 10 + CursorColumn(); }, options);
     EXPECT_EQ(ExitCode(child.Wait()), c.startRow * 10 + 1) << c.rows << " rows, answer " << c.answer;
-    EXPECT_NE(child.output.find("\x1B[6n"), std::string::npos);
+    EXPECT_NE(child.output.find(Ansi::CursorPositionRequest), std::string::npos);
   }
 }
 
@@ -64,12 +65,12 @@ TEST(TerminalSession, RawForTheRunAndGivenBackAfter) {
   PtyChild child(WaitForKeyProgram);
   ASSERT_TRUE(child.WaitFor("waiting"));
   EXPECT_TRUE(IsRaw(child.Modes()));
-  EXPECT_NE(child.output.find("\x1B[2J"), std::string::npos);
+  EXPECT_NE(child.output.find(Ansi::ClearScreen), std::string::npos);
   child.Send("\x03");  // Ctrl-C is only a key
   EXPECT_EQ(ExitCode(child.Wait()), 3);
   ExpectGivenBack(child);
   // The drawing went to the main screen, never the alternate one.
-  EXPECT_EQ(child.output.find("\x1B[?1049h"), std::string::npos);
+  EXPECT_EQ(child.output.find(Ansi::AlternateScreenOn), std::string::npos);
   EXPECT_EQ(child.LeftOverInput(), 0);
 }
 
@@ -113,7 +114,7 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndTheResumeRepaints) {
   std::size_t beforeResume = child.output.size();
   kill(child.Pid(), SIGCONT);
   ASSERT_TRUE(child.WaitForRaw(true));
-  EXPECT_TRUE(child.WaitFor("\x1B[2J", 3000, beforeResume));
+  EXPECT_TRUE(child.WaitFor(Ansi::ClearScreen, 3000, beforeResume));
   EXPECT_TRUE(child.WaitFor("waiting", 3000, beforeResume));
   child.Send("q");
   EXPECT_EQ(ExitCode(child.Wait()), 'q');
@@ -125,7 +126,7 @@ TEST(TerminalSession, AResizeRepaintsWhole) {
   ASSERT_TRUE(child.WaitFor("waiting"));
   std::size_t before = child.output.size();
   child.Resize(100, 30);
-  EXPECT_TRUE(child.WaitFor("\x1B[2J", 3000, before));
+  EXPECT_TRUE(child.WaitFor(Ansi::ClearScreen, 3000, before));
   EXPECT_TRUE(child.WaitFor("waiting", 3000, before));
   child.Send("\r");
   EXPECT_EQ(ExitCode(child.Wait()), 13);
@@ -176,7 +177,7 @@ TEST(TerminalSession, KeysFromAPipeWhileTheScreenIsATerminal) {
   options.keysFromPipe = true;
   PtyChild child(WaitForKeyProgram, options);
   ASSERT_TRUE(child.WaitFor("waiting"));
-  EXPECT_EQ(child.output.find("\x1B[6n"), std::string::npos);  // nobody could answer
+  EXPECT_EQ(child.output.find(Ansi::CursorPositionRequest), std::string::npos);  // nobody could answer
   child.Send("z");
   EXPECT_EQ(ExitCode(child.Wait()), 'z');
   ExpectGivenBack(child);
@@ -242,14 +243,14 @@ TEST(TerminalSession, ASmallTerminalIsAskedToGrowAndTheModeRunsWhenItDoes) {
     options.rows = 12;
     PtyChild child(program, options);
     EXPECT_EQ(ExitCode(child.Wait()), 9);
-    EXPECT_NE(child.output.find("\x1B[8;25;80t"), std::string::npos);
+    EXPECT_NE(child.output.find(Ansi::ResizeWindow(25, 80)), std::string::npos);
   }
   {
     PtyOptions options;
     options.columns = 40;
     options.rows = 12;
     PtyChild child(program, options);
-    ASSERT_TRUE(child.WaitFor("\x1B[8;25;80t"));
+    ASSERT_TRUE(child.WaitFor(Ansi::ResizeWindow(25, 80)));
     child.Resize(80, 25);  // as xterm does when asked
     EXPECT_EQ(ExitCode(child.Wait()), 0);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textui/ansi/escapes.h"
+
 namespace {
 // ANSI colour number to PC colour number (the mapping is its own inverse).
 constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -71,9 +73,9 @@ void VtEmulator::Sequence(const std::string& params, char intermediate, char fin
   bool privateMode = !params.empty() && params[0] == '?';
   pendingWrap_ = false;
   if (intermediate == ' ' && final == 'q') {
-    lastShape = "\x1B[" + params + " q";
+    lastShape = Ansi::Csi + params + " q";
   } else if (privateMode && final == 'c') {
-    lastShape = "\x1B[" + params + "c";
+    lastShape = Ansi::Csi + params + "c";
   } else if (privateMode && (final == 'h' || final == 'l') && params == "?25") {
     cursorVisible = final == 'h';
   } else if (privateMode && (final == 'h' || final == 'l') && params == "?1049") {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "textui/ansi/cp437.h"
+#include "textui/ansi/escapes.h"
 #include "support/vt_emulator.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST(ScreenWriter, RowsAboveTheStartStayAndMoveUpWhenTheConsoleScrolls) {
     writer.SetConsoleColours(true);
     VtEmulator vt(80, 25);
     vt.Apply("one\r\ntwo\r\n");
-    if (startRow == 25) vt.Apply("\x1B[23Hthree\r\nfour\r\n");
+    if (startRow == 25) vt.Apply(Ansi::CursorPosition(23, 1) + "three\r\nfour\r\n");
     writer.KeepRowsAbove(startRow);
     TextScreen s = BlankScreen();
     int row = startRow;
@@ -218,15 +219,17 @@ TEST(ScreenWriter, TheAlternateScreenKeepsTheMainScreen) {
   TextScreen console = BlankScreen();
   Put(console, 1, 2, 0x07, "banner");
   vt.Apply(writer.Render(console));
-  EXPECT_EQ(Visible(writer.EnterAlternateScreen()), "ESC[?1049h");
-  vt.Apply("\x1B[?1049h");
+  const std::string enter = writer.EnterAlternateScreen();
+  EXPECT_EQ(Visible(enter), "ESC[?1049h");
+  vt.Apply(enter);
   writer.SetConsoleColours(false);
   TextScreen mode = BlankScreen();
   Put(mode, 1, 1, 0x1F, "editor");
   vt.Apply(writer.Render(mode));
   ExpectTerminalShows(vt, mode, 80, 25, 0);
-  EXPECT_EQ(Visible(writer.LeaveAlternateScreen()), "ESC[?1049l");
-  vt.Apply("\x1B[?1049l");
+  const std::string leave = writer.LeaveAlternateScreen();
+  EXPECT_EQ(Visible(leave), "ESC[?1049l");
+  vt.Apply(leave);
   writer.SetConsoleColours(true);
   Put(console, 1, 3, 0x07, "closing");
   std::string bytes = writer.Render(console);
@@ -328,7 +331,7 @@ TEST(ScreenWriter, ForgetRepaintsWhole) {
   writer.SetSize(80, 25);
   writer.Forget();
   VtEmulator vt(80, 25);
-  vt.Apply("\x1B[31mgarbage everywhere");
+  vt.Apply(Ansi::Sgr("31") + "garbage everywhere");
   std::string bytes = writer.Render(s);
   EXPECT_NE(Visible(bytes).find("ESC[2J"), std::string::npos);
   vt.Apply(bytes);
@@ -457,7 +460,7 @@ TEST(ScreenWriter, RowsThatMoveByOneAreScrolledInsideARegion) {
     EXPECT_LT(bytes.size(), 300u) << c.what << ": " << Visible(bytes);
     EXPECT_NE(Visible(bytes).find("ESC[r"), std::string::npos) << c.what << ": the region is reset";
     // The whole screen scrolls again afterwards: the region was given back.
-    vt.Apply("\x1B[" + std::to_string(c.rows) + "H\n");
+    vt.Apply(Ansi::CursorPosition(c.rows, 1) + "\n");
     EXPECT_EQ(vt.scrolls, 1) << c.what;
   }
 }
