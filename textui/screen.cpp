@@ -87,14 +87,13 @@ std::string ScreenText(int column, int row, int count) {
   return out;
 }
 
-void PutText(int column, int row, std::uint8_t attr, const std::string& text) {
+void PutText(int column, int row, std::optional<std::uint8_t> attr, const std::string& text) {
   if (column < 1 || row < 1) return;
-  // Text past column 80 continues on the next row; nothing is written past the last cell.
   long offset = CellOffset(column, row);
   for (unsigned char c : text) {
     if (offset < 0 || offset >= ScreenBytes) break;
     gScreen.cells[offset] = c;
-    if (attr != 0) gScreen.cells[offset + 1] = attr;
+    if (attr) gScreen.cells[offset + 1] = *attr;
     offset += 2;
   }
 }

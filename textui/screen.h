@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 inline constexpr int ScreenColumns = 80;
@@ -50,7 +51,10 @@ std::uint8_t AttrAt(int column, int row);
 // The characters of a row from a column, count cells (for tests and dumps).
 std::string ScreenText(int column, int row, int count);
 
-void PutText(int column, int row, std::uint8_t attr, const std::string& text);
+// Text from (column, row) in attr, or with no attribute (std::nullopt) keeping
+// the attributes already in the cells. Text past column 80 continues on the
+// next row; nothing is written past the last cell.
+void PutText(int column, int row, std::optional<std::uint8_t> attr, const std::string& text);
 void PutCentred(int row, std::uint8_t attr, const std::string& text);
 void PutHighlighted(int column, int row, std::uint8_t hiAttr, std::uint8_t normAttr, const std::string& text);
 void PaintAttr(int x1, int y1, int x2, int y2, std::uint8_t attr);

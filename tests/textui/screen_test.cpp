@@ -16,9 +16,11 @@ TEST_F(ScreenTest, PutTextContinuesOnTheNextRowAndStopsAtTheLastCell) {
   PutText(79, 25, 0x1F, "xyz-and-more");  // must not write past cell 2000
   EXPECT_EQ(RowBytes(25, 79, 80), "xy");
   PutText(5, 3, 0x4E, "keep");
-  PutText(5, 3, 0, "KEEP");
+  PutText(5, 3, std::nullopt, "KEEP");
   EXPECT_EQ(RowBytes(3, 5, 8), "KEEP");
-  EXPECT_EQ(AttrAt(5, 3), 0x4E) << "attribute 0 keeps the screen's attributes";
+  EXPECT_EQ(AttrAt(5, 3), 0x4E) << "no attribute keeps the screen's attributes";
+  PutText(5, 3, 0x00, "hide");
+  EXPECT_EQ(RowAttrs(3, 5, 8), "00 00 00 00") << "attribute 0 is black on black";
 }
 
 TEST_F(ScreenTest, PutHighlightedSwitchesAtEachTilde) {
