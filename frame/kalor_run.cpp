@@ -13,6 +13,7 @@
 #include "textui/keyboard.h"
 #include "textui/pause.h"
 #include "textui/run_error.h"
+#include "textui/run_guard.h"
 #include "textui/text.h"
 #include "upcoming/bulletin_writer.h"
 #include "upcoming/reminder.h"
@@ -175,28 +176,20 @@ int RunKalor(const std::vector<std::string>& parameters) {
                           CommandSwitch == "-?" || CommandSwitch == "/?";
   if (listWanted) CommandSwitch.clear();
   RunStatus = 0;
-  try {
-    StartUp(listWanted);
-    Dispatch();
-    ShutDown();
-    return RunStatus;
-  } catch (const RunError& error) {
+  RunEnding ending;
+  ending.leaveModes = [] {
     LeaveFullScreenMode();
-    ConsoleAttr = 0x07;
-    if (CursorColumn() != 1) ConsoleLineEnd();
-    PutFailureLine(RunErrorReport(error));
-    ShowCursor();
     ReleaseSavedScreen(StartScreen);
-    return error.code;
-  } catch (const InputEndedError&) {
-    LeaveFullScreenMode();
-    ConsoleAttr = 0x07;
-    if (CursorColumn() != 1) ConsoleLineEnd();
-    PutFailureLine(SquareLine(" Keyboard input ended; KALOR stops here."));
-    ShowCursor();
-    ReleaseSavedScreen(StartScreen);
-    return 1;
-  }
+  };
+  ending.inputEndedLine = SquareLine(" Keyboard input ended; KALOR stops here.");
+  return RunGuarded(
+      [listWanted] {
+        StartUp(listWanted);
+        Dispatch();
+        ShutDown();
+        return RunStatus;
+      },
+      ending);
 }
 
 void ResetKalorState() {

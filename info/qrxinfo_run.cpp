@@ -8,6 +8,7 @@
 #include "textui/host.h"
 #include "textui/keyboard.h"
 #include "textui/pause.h"
+#include "textui/run_guard.h"
 #include "textui/screen.h"
 
 namespace {
@@ -75,40 +76,40 @@ bool LeavePages() {
 }  // namespace
 
 int RunQrxInfo() {
-  try {
-    std::string whyNot;
-    if (!CurrentHost().FitsFullScreen(whyNot)) {
-      PutFailureLine("\xFE " + whyNot);
-      return 1;
-    }
-    // The console attribute is the one found under the cursor at start, without blink.
-    ConsoleAttr = AttrAt(CursorColumn(), CursorRow()) & 0x7F;
-    SaveScreen(console);
-    BeginFullScreen();
-    ShowAssociationScreen();
-    ShowSitesScreen();
-    if (LeavePages()) {
-      // The terminal showed the pages apart: its console is back as it was, and
-      // the farewell follows on the row where the run started.
-      ConsoleAttr = kGrey;
-      ShowCursor();
-    } else {
-      ClearScreen(kGrey, ' ');
-      ShowCursor();
-      MoveCursor(1, 1);
-    }
-    PutScrolledLine(kFarewell);
-    ReleaseSavedScreen(console);
-    return 0;
-  } catch (const InputEndedError&) {
+  RunEnding ending;
+  ending.leaveModes = [] {
     LeavePages();
     ReleaseSavedScreen(console);
-    ConsoleAttr = kGrey;
-    if (CursorColumn() != 1) ConsoleLineEnd();
-    PutFailureLine("\xFE Keyboard input ended; QRXINFO stops here.");
-    ShowCursor();
-    return 1;
-  }
+  };
+  ending.inputEndedLine = "\xFE Keyboard input ended; QRXINFO stops here.";
+  return RunGuarded(
+      [] {
+        std::string whyNot;
+        if (!CurrentHost().FitsFullScreen(whyNot)) {
+          PutFailureLine("\xFE " + whyNot);
+          return 1;
+        }
+        // The console attribute is the one found under the cursor at start, without blink.
+        ConsoleAttr = AttrAt(CursorColumn(), CursorRow()) & 0x7F;
+        SaveScreen(console);
+        BeginFullScreen();
+        ShowAssociationScreen();
+        ShowSitesScreen();
+        if (LeavePages()) {
+          // The terminal showed the pages apart: its console is back as it was, and
+          // the farewell follows on the row where the run started.
+          ConsoleAttr = kGrey;
+          ShowCursor();
+        } else {
+          ClearScreen(kGrey, ' ');
+          ShowCursor();
+          MoveCursor(1, 1);
+        }
+        PutScrolledLine(kFarewell);
+        ReleaseSavedScreen(console);
+        return 0;
+      },
+      ending);
 }
 
 void ResetQrxInfo() {

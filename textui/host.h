@@ -15,6 +15,14 @@ struct DateTime {
 inline constexpr int NoKeyYet = -1;
 inline constexpr int KeyInputEnded = -2;
 
+// Thrown by a host's operations when the run must end by a signal (SIGTERM,
+// SIGHUP, or the terminal gone, which ends it as a hang-up would): the run
+// unwinds, so what it holds is cleaned up (a replacement file removes its
+// scratch file), and the terminal session then ends the process by the signal.
+struct EndedBySignal {
+  int signalNumber;
+};
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
 
 #include "pty_child.h"
+#include "support/temp_folder.h"
 #include "textui/ansi/escapes.h"
+#include "textui/files.h"
 #include "textui/host.h"
 #include "textui/keyboard.h"
 #include "textui/pause.h"
@@ -91,6 +94,37 @@ TEST(TerminalSession, TermAndHangUpGiveTheTerminalBackAndEndByTheSignal) {
     EXPECT_EQ(KilledBy(child.Wait()), sig);
     if (sig == SIGTERM) ExpectGivenBack(child);
     EXPECT_FALSE(IsRaw(child.Modes())) << sig;
+  }
+}
+
+// The run unwinds to the session before the process ends by the signal: a file
+// being replaced keeps its old bytes and its scratch file is removed.
+TEST(TerminalSession, ATerminatingSignalUnwindsTheRunFirst) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    TempFolder folder;
+    folder.Write("KALOR.ANS", "yesterday");
+    const std::string target = folder.path() + "/KALOR.ANS";
+    PtyChild child([target]() -> int {
+      ReplacementFile file;
+      file.Begin(target);
+      file.Write("half of today");
+      PutScrolledLine("writing");
+      WaitKey();
+      file.Commit();
+      return 0;
+    });
+    ASSERT_TRUE(child.WaitFor("writing"));
+    kill(child.Pid(), sig);
+    EXPECT_EQ(KilledBy(child.Wait()), sig);
+    EXPECT_FALSE(IsRaw(child.Modes())) << sig;
+    if (sig == SIGTERM) ExpectGivenBack(child);
+    EXPECT_EQ(folder.Read("KALOR.ANS"), "yesterday") << sig;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      ++files;
+      EXPECT_EQ(entry.path().filename(), "KALOR.ANS") << sig;
+    }
+    EXPECT_EQ(files, 1) << sig;
   }
 }
 

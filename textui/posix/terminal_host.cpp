@@ -163,70 +163,49 @@ void TerminalHost::PollInput(int waitMs) {
 }
 
 void TerminalHost::HandleSignals() {
+  if (endSignal_ != 0) return;  // unwinding already
   RecordedSignals recorded = TakeRecordedSignals();
   if (recorded.endSignal != 0) EndBySignal(recorded.endSignal);
   if (lost_) EndBySignal(SIGHUP);  // the terminal has gone: end quietly, as on a hang-up
-  if (recorded.stopRequested) StopAndResume();
-  if (recorded.resumed) {
-    // Continued after a stop we did not see coming: set up again and repaint.
-    if (haveModes_) EnterRawMode();
-    if (fastRepeatWanted_) keyRepeat_.SetFast(terminalFd_);
-  }
-  if (recorded.resumed || recorded.resized) {
-    ReadSize();
-    writer_.Forget();
-    Repaint();
+  if (recorded.stopRequested) {
+    const bool alternate = writer_.OnAlternateScreen();
+    Suspend(GivingBack::ForAStop);
+    StopProcess();
+    Resume(alternate);
+    TakeRecordedSignals();  // the SIGCONT of this resume is acted on already
+  } else if (recorded.resumed) {
+    Resume(false);  // continued after a stop we did not see coming
+  } else if (recorded.resized) {
+    Redraw();
   }
 }
 
-void TerminalHost::StopAndResume() {
-  const bool alternate = writer_.OnAlternateScreen();
-  if (outTty_ && !lost_ && !plain_) {
-    Repaint();
-    if (alternate) Write(writer_.LeaveAlternateScreen());  // the shell gets its own screen
-    Write(writer_.GiveBack(Screen()));
-  }
-  NoSound();
-  keyRepeat_.PutBack();
-  LeaveRawMode();
-  StopProcess();
-  // Continued: take the terminal again and paint the screen whole.
-  if (haveModes_) EnterRawMode();
-  if (fastRepeatWanted_) keyRepeat_.SetFast(terminalFd_);
-  ReadSize();
-  if (alternate && outTty_ && !lost_ && !plain_) Write(writer_.EnterAlternateScreen());
-  writer_.Forget();
-  Repaint();
-  TakeRecordedSignals();  // the SIGCONT of this resume is acted on already
-}
-
-void TerminalHost::EndBySignal(int signalNumber) {
-  End();
-  DieBySignal(signalNumber);
-}
-
-void TerminalHost::End() {
-  if (ended_) return;
-  ended_ = true;
+void TerminalHost::Suspend(GivingBack why) {
+  const bool drawing = outTty_ && !plain_ && !lost_;
   try {
-    if (outTty_ && !plain_) {
-      if (!lost_) {
-        // Still in a full-screen mode (a failure nobody caught): the main screen
-        // gets the last screen, so its last line is seen.
-        if (writer_.OnAlternateScreen()) Write(writer_.LeaveAlternateScreen());
-        writer_.SetConsoleColours(true);
+    if (why == GivingBack::ForAStop) {
+      if (drawing) {
         Repaint();
+        // The shell gets its own screen.
+        if (writer_.OnAlternateScreen()) Write(writer_.LeaveAlternateScreen());
         Write(writer_.GiveBack(Screen()));
       }
-    } else if (outTty_) {
+    } else if (drawing) {
+      // Still in a full-screen mode (a run ended by a signal): the main screen
+      // gets the last screen, so its last line is seen.
+      if (writer_.OnAlternateScreen()) Write(writer_.LeaveAlternateScreen());
+      writer_.SetConsoleColours(true);
+      Repaint();
+      Write(writer_.GiveBack(Screen()));
+    } else if (outTty_ && plain_) {
       // A dumb terminal gets the screen as plain lines; raw mode is still on.
       std::string text;
       for (char c : ScreenAsText(Screen())) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
       Write(text);
-    } else {
+    } else if (!outTty_) {
       Write(ScreenAsText(Screen()));
     }
-    DrainLateReport();
+    if (why == GivingBack::ForGood) DrainLateReport();
   } catch (...) {
     // Out of memory for the last bytes: the fixed restore sequence still goes out.
     if (outTty_ && !lost_) {
@@ -238,6 +217,32 @@ void TerminalHost::End() {
   NoSound();
   keyRepeat_.PutBack();
   LeaveRawMode();
+}
+
+void TerminalHost::Resume(bool backToAlternateScreen) {
+  if (haveModes_) EnterRawMode();
+  if (fastRepeatWanted_) keyRepeat_.SetFast(terminalFd_);
+  if (backToAlternateScreen && outTty_ && !lost_ && !plain_) Write(writer_.EnterAlternateScreen());
+  Redraw();
+}
+
+void TerminalHost::Redraw() {
+  ReadSize();
+  writer_.Forget();
+  Repaint();
+}
+
+void TerminalHost::EndBySignal(int signalNumber) {
+  endSignal_ = signalNumber;
+  throw EndedBySignal{signalNumber};
+}
+
+TerminalHost::~TerminalHost() { End(); }
+
+void TerminalHost::End() {
+  if (ended_) return;
+  ended_ = true;
+  Suspend(GivingBack::ForGood);
   RemoveSessionSignals();
 }
 
@@ -246,7 +251,7 @@ bool TerminalHost::OutputWriteFailed() const {
   return lostErrno_ == ENOSPC || lostErrno_ == EIO || lostErrno_ == EFBIG || lostErrno_ == EDQUOT;
 }
 
-int TerminalHost::PendingEndSignal() const { return ::PendingEndSignal(); }
+int TerminalHost::PendingEndSignal() const { return endSignal_ != 0 ? endSignal_ : ::PendingEndSignal(); }
 
 void TerminalHost::Write(const std::string& bytes) {
   std::size_t done = 0;
@@ -273,7 +278,7 @@ void TerminalHost::Repaint() {
 void TerminalHost::Update() {
   HandleSignals();
   Repaint();
-  if (lost_) EndBySignal(SIGHUP);
+  if (lost_ && endSignal_ == 0) EndBySignal(SIGHUP);
 }
 
 int TerminalHost::ReadKey(int timeoutMs) {

@@ -20,6 +20,8 @@ class TerminalHost final : public Host {
   // term: the value of TERM (empty when unset); noColour: NO_COLOR is set (not
   // empty), so the display is monochrome whatever TERM says.
   TerminalHost(int inFd, int outFd, std::string term, bool noColour = false);
+  // Ends the session (End) if the run did not.
+  ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
@@ -32,7 +34,8 @@ class TerminalHost final : public Host {
   // (or, when standard output is not a terminal, the screen written as text);
   // everything Begin set up is undone.
   void End();
-  // SIGTERM or SIGHUP received and not yet acted on (the caller ends by it).
+  // The signal the run must end by once the terminal is given back: SIGTERM or
+  // SIGHUP received (acted on or not), or SIGHUP when the terminal has gone.
   int PendingEndSignal() const;
 
   // Standard output is a file or a pipe and a write to it failed for lack of
@@ -63,9 +66,19 @@ class TerminalHost final : public Host {
   // Waits at most waitMs (a negative wait: as long as it takes) for input or a
   // signal and feeds what came to the decoder.
   void PollInput(int waitMs);
-  // Acts on what the signal handlers recorded; may end the process.
+  // Acts on what the signal handlers recorded; throws EndedBySignal when the run
+  // must end.
   void HandleSignals();
-  void StopAndResume();
+  // Why the terminal is given back: for a stop (the shell takes it, the run
+  // resumes later) or at the end of the session.
+  enum class GivingBack { ForAStop, ForGood };
+  // The terminal as the shell expects it: the screen's last state shown, modes,
+  // key repeat and speaker as they were found. Resume takes it again: raw mode,
+  // the fast key repeat if wanted, the alternate screen if a stop left it, the
+  // whole screen painted at the terminal's size.
+  void Suspend(GivingBack why);
+  void Resume(bool backToAlternateScreen);
+  void Redraw();
   [[noreturn]] void EndBySignal(int signalNumber);
   void Write(const std::string& bytes);
   void Repaint();
@@ -86,6 +99,7 @@ class TerminalHost final : public Host {
   std::int64_t lastBellMs_ = -1000;  // a burst of refusals (a long paste) rings once
   bool fastRepeatWanted_ = false;
   bool ended_ = false;
+  int endSignal_ = 0;  // the run is unwinding to end by this signal
   int startRow_ = 1;
   std::int64_t queryMs_ = 0;
   KeyDecoder decoder_;

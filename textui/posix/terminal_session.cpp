@@ -6,44 +6,16 @@
 #include <cerrno>
 
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <string>
 
-#include "textui/keyboard.h"
 #include "textui/posix/terminal_host.h"
 #include "textui/posix/process_start.h"
 #include "textui/posix/terminal_signals.h"
 #include "textui/run_error.h"
+#include "textui/run_guard.h"
 #include "textui/screen.h"
-#include "textui/text.h"
 
 namespace {
-
-// A failure the program did not handle itself ends the run with one console line.
-int Report(const std::string& line, int status) {
-  ConsoleAttr = 0x07;
-  if (CursorColumn() != 1) ConsoleLineEnd();
-  PutFailureLine(BlankControlBytes(line));
-  ShowCursor();
-  return status;
-}
-
-int RunGuarded(const std::function<int()>& program) {
-  try {
-    return program();
-  } catch (const RunError& error) {
-    return Report(RunErrorReport(error), error.code);
-  } catch (const InputEndedError&) {
-    return Report("Keyboard input ended.", 1);
-  } catch (const std::bad_alloc&) {
-    return Report("Screen kit error: Not enough memory to initialize screen", 1);
-  } catch (const std::exception& error) {
-    return Report(std::string("Screen kit error: Unknown Error (") + error.what() + ")", 1);
-  } catch (...) {
-    return Report("Screen kit error: Unknown Error", 1);
-  }
-}
 
 // Standard output is a file or a pipe that could not take the screen's text: the
 // run's output is lost, which a batch job must hear of. Only standard error is
@@ -61,15 +33,20 @@ int RunOnTerminal(const std::function<int()>& program) {
   PrepareProcess();
   const char* term = std::getenv("TERM");
   const char* noColour = std::getenv("NO_COLOR");  // set and not empty: no colour
-  TerminalHost host(STDIN_FILENO, STDOUT_FILENO, term ? term : "", noColour && *noColour);
-  host.Begin();
-  SetHost(&host);
-  MoveCursor(1, host.StartRow());
-  int status = RunGuarded(program);
-  host.End();
-  SetHost(nullptr);
-  if (host.OutputWriteFailed()) status = ReportLostOutput(status);
-  if (int signalNumber = host.PendingEndSignal()) DieBySignal(signalNumber);
+  int status = 0, endSignal = 0;
+  {
+    TerminalHost host(STDIN_FILENO, STDOUT_FILENO, term ? term : "", noColour && *noColour);
+    host.Begin();
+    SetHost(&host);
+    MoveCursor(1, host.StartRow());
+    // A program that does not guard its run itself gets the toolkit's words.
+    status = RunGuarded(program);
+    host.End();
+    SetHost(nullptr);
+    if (host.OutputWriteFailed()) status = ReportLostOutput(status);
+    endSignal = host.PendingEndSignal();
+  }
+  if (endSignal != 0) DieBySignal(endSignal);
   return status;
 }
 
