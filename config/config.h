@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "textui/screen.h"
+
 struct Config {
   std::string BbsPath;
   std::string KalorPath;
@@ -17,7 +19,7 @@ struct Config {
   static constexpr const char* BulletinName = "KALOR";
   static constexpr std::uint8_t ReminderBoxAttr = 0x19;
   static constexpr std::uint8_t ReminderTextAttr = 0x1F;
-  static constexpr int ReminderFrameStyle = 1;
+  static constexpr FrameStyle ReminderFrameStyle = FrameStyle::Single;
   static constexpr std::uint8_t ReminderHeadAttr = 0x4E;
   struct ColourPair {
     int foreground, background;

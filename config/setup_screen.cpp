@@ -62,7 +62,7 @@ void DrawForm() {
   HideCursor();
   ShowBar(true, "KALOR 1.02 - CONFIGURATION SETUP");
   ShowBar(false, "PRESS [F2] TO SAVE/EXIT CONFIGURATION SETUP");
-  DrawBox(16, 8, 65, 17, kBoxAttr, 0x7E, kBoxAttr, 1, "|SELECT OPTION TO CHANGE");
+  DrawBox(16, 8, 65, 17, kBoxAttr, 0x7E, kBoxAttr, FrameStyle::Single, TitlePlace::Heading, "SELECT OPTION TO CHANGE");
 }
 
 void DrawOptionRows() {

@@ -27,8 +27,8 @@ void ResetEventsPage() {
 }
 
 void DrawEventsBox() {
-  DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kFrameAttr, kTitleAttr, PageTextAttr, 1,
-          "|SPECIAL EVENTS DATABASE");
+  DrawBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kFrameAttr, kTitleAttr, PageTextAttr, FrameStyle::Single,
+          TitlePlace::Heading, "SPECIAL EVENTS DATABASE");
   PutHighlighted(kDateColumn, 7, kCaptionAttr, kFrameAttr, kColumnHeader);
 }
 

@@ -54,8 +54,8 @@ void ShowAssociationScreen() {
 
 void ShowSitesScreen() {
   ClearScreen(kWhite, ' ');
-  DrawPlainBox(2, 2, 78, 4, kWhiteOnRed, 1);
-  DrawPlainBox(2, 21, 78, 23, kWhiteOnRed, 1);
+  DrawPlainBox(2, 2, 78, 4, kWhiteOnRed, FrameStyle::Single);
+  DrawPlainBox(2, 21, 78, 23, kWhiteOnRed, FrameStyle::Single);
   for (const TypedLine& line : SitesPageLines()) TypeCentredLine(line.row, line.colour, std::string(line.text));
   WaitEnter();
 }

@@ -20,10 +20,10 @@ struct FrameChars {
   std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical, leftTee, rightTee, topTee, bottomTee;
 };
 constexpr FrameChars kFrames[] = {
-    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC2, 0xC1},  // 1: single line
-    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9, 0xCB, 0xCA},  // 2: double line
+    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC2, 0xC1},  // single line
+    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9, 0xCB, 0xCA},  // double line
 };
-const FrameChars& Frame(int style) { return kFrames[style == 2 ? 1 : 0]; }
+const FrameChars& Frame(FrameStyle style) { return kFrames[style == FrameStyle::Double ? 1 : 0]; }
 
 // Box characters that reach out to the right / to the left (single and double line).
 bool ReachesRight(std::uint8_t c) {
@@ -135,7 +135,7 @@ void FillArea(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t ch
 void ClearScreen(std::uint8_t attr, std::uint8_t ch) { FillArea(1, 1, ScreenColumns, ScreenRows, attr, ch); }
 
 void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t borderAttr, std::uint8_t titleAttr, std::uint8_t bodyAttr,
-             int style, const std::string& title) {
+             FrameStyle style, TitlePlace place, const std::string& title) {
   const FrameChars& f = Frame(style);
   FillArea(x1 + 1, y1 + 1, x2 - 1, y2 - 1, bodyAttr, ' ');
   FillArea(x1 + 1, y1, x2 - 1, y1, borderAttr, f.horizontal);
@@ -146,24 +146,22 @@ void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t borderAttr, std::uint8
   FillArea(x2, y1, x2, y1, borderAttr, f.topRight);
   FillArea(x1, y2, x1, y2, borderAttr, f.bottomLeft);
   FillArea(x2, y2, x2, y2, borderAttr, f.bottomRight);
-  if (!title.empty() && title[0] == '|') {
-    std::string text = title.substr(1);
-    int start = x1 + (x2 - x1 + 1 - static_cast<int>(text.size())) / 2;
-    PutText(start, y1 + 1, titleAttr, text);
+  const int titleStart = x1 + (x2 - x1 + 1 - static_cast<int>(title.size())) / 2;
+  if (place == TitlePlace::Heading) {
+    PutText(titleStart, y1 + 1, titleAttr, title);
     FillArea(x1 + 1, y1 + 2, x2 - 1, y1 + 2, borderAttr, f.horizontal);
     FillArea(x1, y1 + 2, x1, y1 + 2, borderAttr, f.leftTee);
     FillArea(x2, y1 + 2, x2, y1 + 2, borderAttr, f.rightTee);
-  } else if (!title.empty()) {
-    int start = x1 + (x2 - x1 + 1 - static_cast<int>(title.size())) / 2;
-    PutText(start, y1, titleAttr, title);
+  } else {
+    PutText(titleStart, y1, titleAttr, title);
   }
 }
 
-void DrawPlainBox(int x1, int y1, int x2, int y2, std::uint8_t attr, int style) {
-  DrawBox(x1, y1, x2, y2, attr, attr, attr, style, "");
+void DrawPlainBox(int x1, int y1, int x2, int y2, std::uint8_t attr, FrameStyle style) {
+  DrawBox(x1, y1, x2, y2, attr, attr, attr, style, TitlePlace::TopEdge, "");
 }
 
-void DrawVerticalLine(int column, int yTop, int yBottom, std::uint8_t attr, int style) {
+void DrawVerticalLine(int column, int yTop, int yBottom, std::uint8_t attr, FrameStyle style) {
   const FrameChars& f = Frame(style);
   auto joint = [&](int row, std::uint8_t both, std::uint8_t rightOnly, std::uint8_t leftOnly) {
     bool left = ReachesRight(CharAt(column - 1, row));

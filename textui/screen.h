@@ -60,11 +60,17 @@ void PutHighlighted(int column, int row, std::uint8_t hiAttr, std::uint8_t normA
 void PaintAttr(int x1, int y1, int x2, int y2, std::uint8_t attr);
 void FillArea(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t ch);
 void ClearScreen(std::uint8_t attr, std::uint8_t ch);
-// Frame styles: 1 single line, 2 double line.
+enum class FrameStyle : std::uint8_t { Single, Double };
+// Where a box's title goes: centred in the top edge, or centred on the box's
+// first inner row as a heading, with a separator line across the box under it.
+enum class TitlePlace : std::uint8_t { TopEdge, Heading };
+// A frame on the rectangle's edge in borderAttr, the inside blank in bodyAttr,
+// the title (none when empty) in titleAttr.
 void DrawBox(int x1, int y1, int x2, int y2, std::uint8_t borderAttr, std::uint8_t titleAttr,
-             std::uint8_t bodyAttr, int style, const std::string& title);
-void DrawPlainBox(int x1, int y1, int x2, int y2, std::uint8_t attr, int style);
-void DrawVerticalLine(int column, int yTop, int yBottom, std::uint8_t attr, int style);
+             std::uint8_t bodyAttr, FrameStyle style, TitlePlace place, const std::string& title);
+void DrawPlainBox(int x1, int y1, int x2, int y2, std::uint8_t attr, FrameStyle style);
+// A vertical line whose top and bottom join the horizontal lines beside them.
+void DrawVerticalLine(int column, int yTop, int yBottom, std::uint8_t attr, FrameStyle style);
 
 void HideCursor();
 void ShowCursor();

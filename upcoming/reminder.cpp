@@ -42,7 +42,7 @@ void ShowReminder() {
   const int bottom = top + n + 1;
 
   const std::uint8_t boxAttr = Config::ReminderBoxAttr;
-  const int style = Config::ReminderFrameStyle;
+  const FrameStyle style = Config::ReminderFrameStyle;
   DrawPlainBox(2, top, 77, bottom, boxAttr, style);
   PutHighlighted(3, top, Config::ReminderHeadAttr, boxAttr, kHeadLeft);
   PutHighlighted(47, top, Config::ReminderHeadAttr, boxAttr, kHeadRight);

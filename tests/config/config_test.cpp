@@ -68,7 +68,7 @@ TEST_F(ConfigTest, DisplayConstantsNeverChange) {
   LoadConfig();
   EXPECT_EQ(Config::ReminderBoxAttr, 0x19);
   EXPECT_EQ(Config::ReminderTextAttr, 0x1F);
-  EXPECT_EQ(Config::ReminderFrameStyle, 1);
+  EXPECT_EQ(Config::ReminderFrameStyle, FrameStyle::Single);
   EXPECT_EQ(Config::ReminderHeadAttr, 0x4E);
   EXPECT_EQ(Config::BulletinTitleColour.foreground, 14);
   EXPECT_EQ(Config::BulletinTitleColour.background, 2);

@@ -29,9 +29,9 @@ TEST_F(ScreenTest, PutHighlightedSwitchesAtEachTilde) {
   EXPECT_EQ(RowAttrs(7, 3, 10), "19 4E 4E 4E 4E 4E 4E 19");
 }
 
-TEST_F(ScreenTest, BoxWithABarTitleGetsACentredTitleAndASeparator) {
+TEST_F(ScreenTest, BoxWithAHeadingGetsACentredTitleAndASeparator) {
   ClearScreen(0, 0);
-  DrawBox(16, 8, 65, 17, 0x78, 0x7E, 0x78, 1, "|SELECT OPTION TO CHANGE");
+  DrawBox(16, 8, 65, 17, 0x78, 0x7E, 0x78, FrameStyle::Single, TitlePlace::Heading, "SELECT OPTION TO CHANGE");
   EXPECT_EQ(RowBytes(8, 16, 18), "\xDA\xC4\xC4");
   EXPECT_EQ(CharAt(65, 8), 0xBF);
   EXPECT_EQ(RowBytes(9, 29, 51), "SELECT OPTION TO CHANGE");
@@ -45,14 +45,21 @@ TEST_F(ScreenTest, BoxWithABarTitleGetsACentredTitleAndASeparator) {
   EXPECT_EQ(CharAt(66, 12), 0) << "nothing outside the box";
 }
 
+TEST_F(ScreenTest, BoxTitleOnTheTopEdgeDrawsNoSeparator) {
+  DrawBox(1, 1, 10, 5, 0x19, 0x1E, 0x1F, FrameStyle::Double, TitlePlace::TopEdge, "AB");
+  EXPECT_EQ(RowBytes(1, 1, 10), "\xC9\xCD\xCD\xCD" "AB" "\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(AttrAt(5, 1), 0x1E);
+  EXPECT_EQ(RowBytes(3, 1, 10), "\xBA        \xBA");
+}
+
 TEST_F(ScreenTest, VerticalLinesJoinTheHorizontalLinesBesideThem) {
-  DrawPlainBox(2, 7, 77, 11, 0x19, 1);
+  DrawPlainBox(2, 7, 77, 11, 0x19, FrameStyle::Single);
   PutText(10, 7, 0x19, "\xC3\xC4\xC4");
-  DrawVerticalLine(11, 7, 11, 0x19, 1);
+  DrawVerticalLine(11, 7, 11, 0x19, FrameStyle::Single);
   EXPECT_EQ(CharAt(11, 7), 0xC2);
   EXPECT_EQ(CharAt(11, 8), 0xB3);
   EXPECT_EQ(CharAt(11, 11), 0xC1);
-  DrawVerticalLine(40, 2, 4, 0x07, 1);  // nothing beside it
+  DrawVerticalLine(40, 2, 4, 0x07, FrameStyle::Single);  // nothing beside it
   EXPECT_EQ(RowBytes(2, 40, 40) + RowBytes(3, 40, 40) + RowBytes(4, 40, 40), "\xB3\xB3\xB3");
 }
 
