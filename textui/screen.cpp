@@ -25,24 +25,23 @@ constexpr FrameChars kFrames[] = {
 };
 const FrameChars& Frame(FrameStyle style) { return kFrames[style == FrameStyle::Double ? 1 : 0]; }
 
-// Box characters that reach out to the right / to the left (single and double line).
-bool ReachesRight(std::uint8_t c) {
-  switch (c) {
-    case 0xC4: case 0xC3: case 0xC2: case 0xC1: case 0xC5: case 0xDA: case 0xC0:
-    case 0xCD: case 0xCC: case 0xCB: case 0xCA: case 0xCE: case 0xC9: case 0xC8:
-      return true;
-    default:
-      return false;
-  }
-}
-bool ReachesLeft(std::uint8_t c) {
-  switch (c) {
-    case 0xC4: case 0xB4: case 0xC2: case 0xC1: case 0xC5: case 0xBF: case 0xD9:
-    case 0xCD: case 0xB9: case 0xCB: case 0xCA: case 0xCE: case 0xBB: case 0xBC:
-      return true;
-    default:
-      return false;
-  }
+// The box characters with a horizontal line, and the sides it reaches out to
+// (single line, then double line); a vertical line drawn beside one joins it.
+struct SideReach {
+  std::uint8_t ch;
+  bool left, right;
+};
+constexpr SideReach kSideReaches[] = {
+    {0xC4, true, true},  {0xC2, true, true},  {0xC1, true, true},  {0xC5, true, true},  {0xC3, false, true},
+    {0xDA, false, true}, {0xC0, false, true}, {0xB4, true, false}, {0xBF, true, false}, {0xD9, true, false},
+    {0xCD, true, true},  {0xCB, true, true},  {0xCA, true, true},  {0xCE, true, true},  {0xCC, false, true},
+    {0xC9, false, true}, {0xC8, false, true}, {0xB9, true, false}, {0xBB, true, false}, {0xBC, true, false},
+};
+enum class Side { Left, Right };
+bool Reaches(std::uint8_t c, Side side) {
+  for (const SideReach& r : kSideReaches)
+    if (r.ch == c) return side == Side::Left ? r.left : r.right;
+  return false;
 }
 
 void ScrollUp() {
@@ -65,15 +64,7 @@ TextScreen::TextScreen() {
 TextScreen& Screen() { return gScreen; }
 
 void ResetScreen() {
-  for (int i = 0; i < ScreenBytes; i += 2) {
-    gScreen.cells[i] = ' ';
-    gScreen.cells[i + 1] = 0x07;
-  }
-  gScreen.cursorColumn = 1;
-  gScreen.cursorRow = 1;
-  gScreen.cursorShape = CursorShape::Normal;
-  gScreen.forcedMonochrome = false;
-  gScreen.scrolls = 0;
+  gScreen = TextScreen();
   gInFullScreen = false;
   ConsoleAttr = 0x07;
 }
@@ -164,8 +155,8 @@ void DrawPlainBox(int x1, int y1, int x2, int y2, std::uint8_t attr, FrameStyle 
 void DrawVerticalLine(int column, int yTop, int yBottom, std::uint8_t attr, FrameStyle style) {
   const FrameChars& f = Frame(style);
   auto joint = [&](int row, std::uint8_t both, std::uint8_t rightOnly, std::uint8_t leftOnly) {
-    bool left = ReachesRight(CharAt(column - 1, row));
-    bool right = ReachesLeft(CharAt(column + 1, row));
+    bool left = Reaches(CharAt(column - 1, row), Side::Right);
+    bool right = Reaches(CharAt(column + 1, row), Side::Left);
     if (left && right) return both;
     if (right) return rightOnly;
     if (left) return leftOnly;

@@ -61,6 +61,14 @@ TEST_F(ScreenTest, VerticalLinesJoinTheHorizontalLinesBesideThem) {
   EXPECT_EQ(CharAt(11, 11), 0xC1);
   DrawVerticalLine(40, 2, 4, 0x07, FrameStyle::Single);  // nothing beside it
   EXPECT_EQ(RowBytes(2, 40, 40) + RowBytes(3, 40, 40) + RowBytes(4, 40, 40), "\xB3\xB3\xB3");
+  DrawVerticalLine(77, 7, 11, 0x19, FrameStyle::Single);  // over the right edge: lines only to its left
+  EXPECT_EQ(CharAt(77, 7), 0xBF);
+  EXPECT_EQ(CharAt(77, 11), 0xD9);
+  DrawPlainBox(2, 13, 20, 16, 0x19, FrameStyle::Double);
+  DrawVerticalLine(2, 13, 16, 0x19, FrameStyle::Double);  // over the left edge
+  DrawVerticalLine(9, 13, 16, 0x19, FrameStyle::Double);
+  EXPECT_EQ(RowBytes(13, 2, 2) + RowBytes(13, 9, 9), "\xC9\xCB");
+  EXPECT_EQ(RowBytes(16, 2, 2) + RowBytes(16, 9, 9) + RowBytes(14, 9, 9), "\xC8\xCA\xBA");
 }
 
 TEST_F(ScreenTest, ConsoleLinesWrapAtColumn80AndScrollAtRow25) {
