@@ -8,14 +8,13 @@
 // ESC, "\r" and "\n" a carriage return and a line feed, "\xHH" any byte and
 // "\\" a backslash; every other character is a code page 437 glyph in UTF-8.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "textui/ansi/cp437_table.h"
-#include "frame/crunch/generated_source.h"
+#include "frame/crunch/image_tool.h"
 
 namespace {
 
@@ -83,16 +82,10 @@ bool AppendLine(const std::string& line, std::string& bytes, std::string& error)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: ansi_image TEXT OUTPUT SYMBOL HEADER\n";
-    return 2;
-  }
-  const std::string textName = argv[1], outputName = argv[2], symbol = argv[3];
-  std::ifstream in(textName, std::ios::binary);
-  if (!in) {
-    std::cerr << textName << ": cannot be read\n";
-    return 1;
-  }
+  ImageToolJob job;
+  if (int status = StartImageTool(argc, argv, "ansi_image TEXT OUTPUT SYMBOL HEADER", false, job)) return status;
+  const std::string& textName = job.inputName;
+  std::istringstream in(job.input);
   std::string bytes, line, error;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -106,7 +99,7 @@ int main(int argc, char** argv) {
   std::ostringstream code;
   code << "// Made at build time by ansi_image from " << textName << ".\n"
        << "// Edit the picture, not this file.\n"
-       << "#include \"" << argv[4] << "\"\n\n"
+       << "#include \"" << job.header << "\"\n\n"
        << "namespace {\nconstexpr char kBytes[] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     char hex[8];
@@ -114,8 +107,8 @@ int main(int argc, char** argv) {
     code << (i % 12 == 0 ? "\n    " : " ") << hex;
   }
   if (bytes.empty()) code << "0";
-  code << "\n};\n}  // namespace\n\nextern const std::string_view " << symbol << "(kBytes, " << bytes.size()
+  code << "\n};\n}  // namespace\n\nextern const std::string_view " << job.symbol << "(kBytes, " << bytes.size()
        << ");\n";
 
-  return WriteGeneratedSource(outputName, code.str());
+  return WriteGeneratedSource(job.outputName, code.str());
 }

@@ -3,30 +3,21 @@
 // and writes a C++ source that defines SYMBOL (the bytes) and SYMBOLLength.
 // The build runs it; see crunch_encoder.h for how to add an image.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "frame/crunch/crunch_encoder.h"
-#include "frame/crunch/generated_source.h"
+#include "frame/crunch/image_tool.h"
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc > 5) {
-    std::cerr << "usage: crunch_image PICTURE OUTPUT SYMBOL [HEADER]\n";
-    return 2;
-  }
-  const std::string pictureName = argv[1], outputName = argv[2], symbol = argv[3];
-  std::ifstream in(pictureName, std::ios::binary);
-  if (!in) {
-    std::cerr << pictureName << ": cannot be read\n";
-    return 1;
-  }
-  std::ostringstream source;
-  source << in.rdbuf();
+  ImageToolJob job;
+  if (int status = StartImageTool(argc, argv, "crunch_image PICTURE OUTPUT SYMBOL [HEADER]", true, job)) return status;
+  const std::string& pictureName = job.inputName;
+  const std::string& symbol = job.symbol;
   ScreenPicture picture;
   std::string error;
-  if (!ParseScreenPicture(source.str(), picture, error)) {
+  if (!ParseScreenPicture(job.input, picture, error)) {
     std::cerr << pictureName << ": " << error << "\n";
     return 1;
   }
@@ -40,7 +31,7 @@ int main(int argc, char** argv) {
   code << "// Made at build time by crunch_image from " << pictureName << ".\n"
        << "// Edit the picture, not this file.\n"
        << "#include <cstdint>\n";
-  if (argc == 5) code << "\n#include \"" << argv[4] << "\"\n";
+  if (!job.header.empty()) code << "\n#include \"" << job.header << "\"\n";
   code << "\nextern const std::uint8_t " << symbol << "[] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     char hex[8];
@@ -50,5 +41,5 @@ int main(int argc, char** argv) {
   if (bytes.empty()) code << "0";
   code << "\n};\nextern const std::uint16_t " << symbol << "Length = " << bytes.size() << ";\n";
 
-  return WriteGeneratedSource(outputName, code.str());
+  return WriteGeneratedSource(job.outputName, code.str());
 }
