@@ -441,8 +441,6 @@ std::string TextReader::ReadWord(int max) {
 
 // ---- OutputFile
 
-OutputFile::~OutputFile() = default;
-
 void OutputFile::Create(const std::string& name) {
   if (fd_.IsOpen()) Close();
   name_ = name;
@@ -585,8 +583,6 @@ void ReplacementFile::Commit() {
 }
 
 // ---- RecordFile
-
-RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Open(const std::string& name, int recordSize) {
   Close();

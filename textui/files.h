@@ -119,13 +119,10 @@ class TextReader {
   std::size_t nextCr_ = std::string::npos, nextLf_ = std::string::npos;
 };
 
-// A file created (truncated) and written in place.
+// A file created (truncated) and written in place. Its descriptor closes with
+// it; what is still buffered then is dropped (Close writes it).
 class OutputFile {
  public:
-  OutputFile() = default;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();
   void Create(const std::string& name);
   void Write(const std::string& bytes);
   // text + CR LF
@@ -160,13 +157,9 @@ class ReplacementFile : public OutputFile {
   std::string scratch_;
 };
 
-// A file of fixed-size records, opened for reading only.
+// A file of fixed-size records, opened for reading only; closed with it.
 class RecordFile {
  public:
-  RecordFile() = default;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
   void Open(const std::string& name, int recordSize);
   // Whole records in the file.
   long Count() const { return count_; }
