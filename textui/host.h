@@ -64,6 +64,23 @@ class Host {
   }
 };
 
+// No display, no keys (the input has ended), a fixed clock, no sound: the host
+// until a real one is installed, and a base for hosts that change only a little.
+class NullHost : public Host {
+ public:
+  void Update() override {}
+  int ReadKey(int) override { return KeyInputEnded; }
+  std::int64_t MonotonicMs() override { return 0; }
+  void Pause(int) override {}
+  DateTime Now() override { return DateTime{}; }
+  void Sound(int) override {}
+  void NoSound() override {}
+  void Bell() override {}
+  void SetFastKeyRepeat() override {}
+  bool IsColourTerminal() override { return true; }
+  bool FitsFullScreen(std::string&) override { return true; }
+};
+
 // The host every toolkit operation talks to. Tests install their own.
 void SetHost(Host* host);
 Host& CurrentHost();

@@ -12,20 +12,12 @@
 
 namespace {
 
-class FuzzHost final : public Host {
+// Answers every question with Y, up to 64 keys a run, on a fixed day.
+class FuzzHost final : public NullHost {
  public:
-  void Update() override {}
   int ReadKey(int) override { return ++reads_ > 64 ? KeyInputEnded : 'Y'; }
   void Restart() { reads_ = 0; }
-  std::int64_t MonotonicMs() override { return 0; }
-  void Pause(int) override {}
   DateTime Now() override { return DateTime{1993, 2, 26, 5, 9, 5, 33}; }
-  void Sound(int) override {}
-  void NoSound() override {}
-  void Bell() override {}
-  void SetFastKeyRepeat() override {}
-  bool IsColourTerminal() override { return true; }
-  bool FitsFullScreen(std::string&) override { return true; }
 
  private:
   long reads_ = 0;
