@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "textui/ansi/escapes.h"
 #include "textui/posix/terminal_session.h"
@@ -213,11 +215,30 @@ termios PtyChild::Modes() const {
   return modes;
 }
 
+bool PtyChild::WaitUntilStopped(int timeoutMs) {
+  std::int64_t end = NowMs() + timeoutMs;
+  for (;;) {
+    // The state is the field after the command's name in parentheses.
+    std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
+    if (NowMs() >= end) return false;
+    Pump(5);
+  }
+}
+
 bool PtyChild::WaitForRaw(bool raw, int timeoutMs) {
   std::int64_t end = NowMs() + timeoutMs;
   while (IsRaw(Modes()) != raw) {
     if (NowMs() >= end) return false;
     Pump(5);
+  }
+  // What the program wrote before it changed the modes is read too.
+  for (std::size_t before = std::string::npos; before != output.size();) {
+    before = output.size();
+    Pump(0);
   }
   return true;
 }

@@ -40,8 +40,11 @@ class PtyChild {
   int LeftOverInput() const { return leftOver_; }
   // The terminal's modes as the program left them (or set them).
   termios Modes() const;
-  // Polls the modes until raw (or cooked) mode shows, at most timeoutMs.
+  // Polls the modes until raw (or cooked) mode shows, at most timeoutMs, then
+  // reads what the program drew before it changed them.
   bool WaitForRaw(bool raw, int timeoutMs = 3000);
+  // Polls until the program is stopped (by SIGTSTP), at most timeoutMs.
+  bool WaitUntilStopped(int timeoutMs = 3000);
   pid_t Pid() const { return program_; }
 
   std::string output;  // everything written to the terminal

@@ -145,6 +145,8 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndTheResumeRepaints) {
   kill(child.Pid(), SIGTSTP);
   ASSERT_TRUE(child.WaitForRaw(false));
   ExpectGivenBack(child);
+  // Continued only once stopped: a SIGCONT before the stop would be lost.
+  ASSERT_TRUE(child.WaitUntilStopped());
   std::size_t beforeResume = child.output.size();
   kill(child.Pid(), SIGCONT);
   ASSERT_TRUE(child.WaitForRaw(true));
