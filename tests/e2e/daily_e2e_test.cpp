@@ -87,7 +87,7 @@ TEST(DailyE2e, TheAnsiBulletinLaysOutOnACallersScreen) {
   DemoBoard board;
   {
     TmuxSession run(Kalor("/B"), BoardOptions(board, "1993-12-24 09:05:33"));
-    ASSERT_TRUE(run.WaitForExit()) << run.Screen();
+    ASSERT_TRUE(run.WaitForExit());
     ASSERT_EQ(run.ExitStatus(), 0) << run.Screen();
   }
   const std::string bulletin = board.Read("txtfiles/KALOR.ANS");
@@ -97,7 +97,7 @@ TEST(DailyE2e, TheAnsiBulletinLaysOutOnACallersScreen) {
   TmuxOptions show;
   show.files = {{"shown.ans", AsABoardSendsIt(bulletin)}};
   TmuxSession caller("iconv -f CP437 -t UTF-8 shown.ans; exec sleep 600", show);
-  ASSERT_TRUE(caller.WaitForText("Press [ENTER/RETURN] to Continue:")) << caller.Screen();
+  ASSERT_TRUE(caller.WaitForText("Press [ENTER/RETURN] to Continue:"));
 
   EXPECT_EQ(caller.Row(1), Centred("KALOR 1.02 - The Special Events Viewer", 38)) << caller.Screen();
   EXPECT_EQ(caller.Row(2), Centred("(C) 1993-2026 The KALOR Team. Free for every sysop.", 51));
@@ -132,7 +132,7 @@ TEST(DailyE2e, TheReminderBoxStaysBelowItsHeadingAfterTheRun) {
   FAKETIME_E2E_REQUIRE();
   DemoBoard board;
   TmuxSession tmux(Kalor("/L"), BoardOptions(board, "1993-12-24 09:05:33"));
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.ExitStatus(), 0);
 
   EXPECT_EQ(tmux.Row(4), kSquare + " Firing Up at 9:05:33 a.m. on Fri, 24-Dec-1993") << tmux.Screen();

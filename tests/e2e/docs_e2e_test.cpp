@@ -2,11 +2,9 @@
 // and held until Enter, then the console screen back with the closing line.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/support/tmux_session.h"
@@ -47,26 +45,19 @@ TEST(DocsE2e, SevenEntersPageThroughAndTheConsoleComesBack) {
       "[CREDITS/THANKS]",     "[REVISIONS/BUGS HISTORY]", "[END OF DOCUMENT]",
   };
   for (std::size_t page = 0; page < headings.size(); ++page) {
-    ASSERT_TRUE(tmux.WaitForText(headings[page])) << "page " << page + 1 << "\n" << tmux.Screen();
-    // Held: faded in to white, between the two bars.
-    int foreground = -1;
-    for (int i = 0; i < 50 && foreground != 97; ++i) {
-      foreground = ForegroundOf(tmux.ScreenWithColours(), headings[page]);
-      if (foreground != 97) std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    EXPECT_EQ(foreground, 97) << "page " << page + 1 << " ends its fade in white";
+    // Held: faded in to white, between the two bars. On the first page every
+    // key but Enter is ignored: had one of them been taken for Enter, the
+    // second page would go on to the third as soon as its fade ended.
+    ASSERT_TRUE(tmux.WaitUntil("page " + std::to_string(page + 1) + " faded in to white", [&] {
+      return ForegroundOf(tmux.ScreenWithColours(), headings[page]) == 97;
+    }));
     EXPECT_NE(tmux.Row(2).find("KALOR 1.02 - DOCUMENTATION/HISTORY"), std::string::npos) << tmux.Screen();
     EXPECT_NE(tmux.Row(24).find("PRESS [ENTER/RETURN] TO CONTINUE:"), std::string::npos);
-    if (page == 0) {
-      // Every key but Enter is ignored.
-      tmux.SendKeys({"Escape", "x", "F1", "Down", "Space", "C-c"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
-      EXPECT_NE(tmux.Screen().find(headings[0]), std::string::npos) << tmux.Screen();
-    }
+    if (page == 0) tmux.SendKeys({"Escape", "x", "F1", "Down", "Space", "C-c"});
     tmux.SendKeys({"Enter"});
   }
 
-  ASSERT_TRUE(tmux.WaitForExit(15000)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.Row(1), "  KALOR; The Special Events Viewer, Version 1.02") << tmux.Screen();
   EXPECT_EQ(tmux.Row(4), kSquare + " Firing Up at 9:05:33 a.m. on Fri, 26-Feb-1993");
   EXPECT_EQ(tmux.Row(5), kSquare + " Showing Documentation/History...");
@@ -81,11 +72,11 @@ TEST(DocsE2e, EntersTypedWhileThePagesFadeAreKept) {
   TmuxOptions options;
   options.files = {{"KALOR.CFG", "BBS\\\r\nKALOR\\\r\nTXT\\\r\nMSG\\\r\n3\r\nRA\r\n"}};
   TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /h; echo \"after $?\"", options);
-  ASSERT_TRUE(tmux.WaitForText("DOCUMENTATION/HISTORY")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("DOCUMENTATION/HISTORY"));
   // Seven Enters at once, while the first page is still fading in, with a held
   // key's worth of other keys among them.
   tmux.SendKeys({"Enter", "x", "Enter", "x", "Enter", "Enter", "x", "Enter", "Enter", "Enter"});
-  ASSERT_TRUE(tmux.WaitForExit(20000)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.Row(5), kSquare + " Showing Documentation/History...") << tmux.Screen();
   EXPECT_EQ(tmux.Row(8), "after 0");
 }

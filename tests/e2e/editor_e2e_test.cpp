@@ -2,12 +2,10 @@
 // terminal sends them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/support/tmux_session.h"
@@ -70,7 +68,7 @@ TmuxOptions EditorOptions() {
 TEST(EditorE2e, PagesHelpEventScreenAndTheConsoleGivenBack) {
   TMUX_E2E_REQUIRE();
   TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", EditorOptions());
-  ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE"));
   EXPECT_NE(tmux.Row(2).find("KALOR 1.02 - DATABASE EDITOR"), std::string::npos);
   EXPECT_NE(tmux.Row(24).find("F1-HELP  F2-SAVE/EXIT  F3-INITIALIZE  F4-BBS IMPORT  F5-VIEW ANSI"),
             std::string::npos);
@@ -81,49 +79,44 @@ TEST(EditorE2e, PagesHelpEventScreenAndTheConsoleGivenBack) {
 
   // Shift+Down moves the highlight; the record line follows.
   tmux.SendKeys({"S-Down"});
-  ASSERT_TRUE(tmux.WaitForText("Record: [2/4]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [2/4]"));
   EXPECT_TRUE(RowHasSgr(tmux, 9, 41));
   EXPECT_FALSE(RowHasSgr(tmux, 8, 41));
 
   // The status row glows: its colour changes while the editor waits.
   const std::string statusBefore = Lines(tmux.ScreenWithColours())[20];
-  bool glowed = false;
-  for (int i = 0; i < 60 && !glowed; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    glowed = Lines(tmux.ScreenWithColours())[20] != statusBefore;
-  }
-  EXPECT_TRUE(glowed) << "the status row kept its colour";
+  EXPECT_TRUE(tmux.WaitUntil("the status row to change its colour",
+                             [&] { return Lines(tmux.ScreenWithColours())[20] != statusBefore; }));
 
+  const std::string editor = tmux.Screen();
   tmux.SendKeys({"F1"});
-  ASSERT_TRUE(tmux.WaitForText("KALOR 1.02 - INSTANT HELP SCREEN")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("KALOR 1.02 - INSTANT HELP SCREEN"));
   EXPECT_NE(tmux.Screen().find("The Holidays/Birthdays Program"), std::string::npos);
   EXPECT_NE(tmux.Row(24).find("PRESS [ENTER/RETURN] TO CONTINUE:"), std::string::npos);
-  tmux.SendKeys({"Escape", "x"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_NE(tmux.Screen().find("INSTANT HELP SCREEN"), std::string::npos) << "only Enter ends the help";
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE"));
-  EXPECT_TRUE(tmux.WaitForText("Record: [2/4]"));
+  // Only Enter ends the help: after the other keys, one Enter gives back the
+  // editor exactly as it was (an Escape taken by the editor would ask to save).
+  tmux.SendKeys({"Escape", "x", "Enter"});
+  EXPECT_TRUE(tmux.WaitUntil("the editor as it was before the help", [&] { return tmux.Screen() == editor; }));
 
   // Christmas Day's screen by F5, and again by Shift+F6.
   for (const char* key : {"F5", "S-F6"}) {
     tmux.SendKeys({"Down"});
-    ASSERT_TRUE(tmux.WaitForText("Record: [3/4]")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Record: [3/4]"));
     tmux.SendKeys({key});
-    ASSERT_TRUE(tmux.WaitForText("Merry Christmas")) << key << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Merry Christmas")) << key;
     EXPECT_TRUE(tmux.WaitForText("Ho ho ho"));
     EXPECT_EQ(tmux.Row(5), "         Ho ho ho");
     EXPECT_EQ(tmux.Screen().find("SAUCE"), std::string::npos);
     EXPECT_TRUE(RowHasSgr(tmux, 1, 44)) << "the title is drawn on blue";
     tmux.SendKeys({"q"});
-    ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("SPECIAL EVENTS DATABASE"));
     tmux.SendKeys({"Up"});
   }
 
   tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"n"});
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.ExitStatus(), 0);
   std::vector<std::string> lines = Lines(tmux.Screen());
   std::size_t entering = 0;
@@ -140,12 +133,12 @@ TEST(EditorE2e, PagesHelpEventScreenAndTheConsoleGivenBack) {
 TEST(EditorE2e, TheLinesFromBeforeAreBackAboveTheClosingLines) {
   TMUX_E2E_REQUIRE();
   TmuxSession tmux(std::string("printf 'one\\ntwo\\n'; '") + KALOR_BINARY + "' /E", EditorOptions());
-  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]"));
   EXPECT_NE(tmux.Row(1), "one") << "the editor has a screen of its own";
   tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"n"});
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.ExitStatus(), 0);
   EXPECT_EQ(tmux.Row(1), "one") << tmux.Screen();
   EXPECT_EQ(tmux.Row(2), "two");
@@ -162,50 +155,50 @@ TEST(EditorE2e, WithoutColourTheHighlightedRecordStandsOut) {
   TmuxOptions options = EditorOptions();
   options.environment = {{"NO_COLOR", "1"}};
   TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", options);
-  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]"));
   EXPECT_TRUE(RowHasSgr(tmux, 8, 7)) << tmux.ScreenWithColours();
   EXPECT_FALSE(RowHasSgr(tmux, 9, 7));
   tmux.SendKeys({"Down"});
-  ASSERT_TRUE(tmux.WaitForText("Record: [2/4]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [2/4]"));
   EXPECT_TRUE(RowHasSgr(tmux, 9, 7));
   EXPECT_FALSE(RowHasSgr(tmux, 8, 7));
   for (int sgr : {34, 41, 44, 94}) EXPECT_FALSE(RowHasSgr(tmux, 9, sgr)) << sgr;
   tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"n"});
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
 }
 
 TEST(EditorE2e, FieldKeysAsTheTerminalSendsThemAndASave) {
   TMUX_E2E_REQUIRE();
   TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E", EditorOptions());
-  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/4]"));
 
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Date Format : [YY/MM/DD]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Date Format : [YY/MM/DD]"));
   tmux.SendKeys({"M-d"});  // Alt+D clears the field
   tmux.SendText("0102");
   tmux.SendKeys({"Left", "Left", "Insert"});
   tmux.SendText("99");  // insert mode: 01 99 02
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Event Name")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Event Name"));
   tmux.SendKeys({"Home", "Delete", "Insert"});
   tmux.SendText("Y");  // "ew Year's Day" gets its new first letter
   tmux.SendKeys({"End", "BSpace", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Event Type [1=Birthday")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Event Type [1=Birthday"));
   tmux.SendText("3");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("ANSI Screen FileName")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("ANSI Screen FileName"));
   tmux.SendKeys({"M-d"});
   tmux.SendText("party");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("01/99/02    Yew Year's Day")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("01/99/02    Yew Year's Day"));
   EXPECT_NE(tmux.Row(8).find("3        PARTY"), std::string::npos) << tmux.Screen();
 
   tmux.SendKeys({"S-F2"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"y"});
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.ExitStatus(), 0);
   EXPECT_EQ(SessionFile(tmux, "KALOR.DAT"), DefaultsLine("000214", "St. Valentine's Day", "VALENTIN", 2) +
                                                 DefaultsLine("001225", "Christmas Day", "XMASDAY", 2) +

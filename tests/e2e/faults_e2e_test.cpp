@@ -50,7 +50,7 @@ class Shell {
     tmux_.WriteFile("TXT/KALOR.ASC", kOldAsc);
     // Typed before the shell's first prompt, a command line would be echoed
     // by the terminal and its output would follow the late prompt on one row.
-    if (!tmux_.WaitForText("$", kShellStartMs)) ADD_FAILURE() << "no shell prompt:\n" << tmux_.Screen();
+    if (auto prompt = tmux_.WaitForText("$", kShellStartMs); !prompt) ADD_FAILURE() << "no shell prompt: " << prompt.message();
   }
 
   TmuxSession& Tmux() { return tmux_; }
@@ -69,7 +69,10 @@ class Shell {
   // The status the command ended with, once the shell has printed it (-1: never).
   int Status() {
     const std::string marker = "status" + std::to_string(commands_) + "=";
-    if (!tmux_.WaitForText(marker, 15000)) return -1;
+    if (auto shown = tmux_.WaitForText(marker); !shown) {
+      ADD_FAILURE() << shown.message();
+      return -1;
+    }
     for (const std::string& row : Lines(tmux_.Screen()))
       if (row.rfind(marker, 0) == 0) return std::stoi(row.substr(marker.size(), row.find(':') - marker.size()));
     return -1;
@@ -91,7 +94,7 @@ class Shell {
   void ExpectTerminalWorks() {
     tmux_.SendText("clear; stty -a | tr ' ;' '\\n\\n' | grep -x -E -e '-?(icanon|echo|isig)' | tr '\\n' ' '; echo :mo''des");
     tmux_.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux_.WaitForText(":modes")) << tmux_.Screen();
+    ASSERT_TRUE(tmux_.WaitForText(":modes"));
     EXPECT_NE(tmux_.Screen().find("isig icanon echo :modes"), std::string::npos) << tmux_.Screen();
   }
 
@@ -125,9 +128,9 @@ TEST(FaultsE2e, AFileSizeLimitOnTheSetupsSaveIsError101) {
   TMUX_E2E_REQUIRE();
   Shell shell;
   shell.Start("(ulimit -f 0; exec kalor /C)");
-  ASSERT_TRUE(shell.Tmux().WaitForText("SELECT OPTION TO CHANGE")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("SELECT OPTION TO CHANGE"));
   shell.Tmux().SendKeys({"F2"});
-  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Configuration? [Y/N]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Configuration? [Y/N]"));
   shell.Tmux().SendKeys({"y"});
   EXPECT_EQ(shell.Status(), 101) << shell.Tmux().Screen();
   EXPECT_TRUE(shell.Shows("Runtime error 101: Disk write error (KALOR.CFG)")) << shell.Tmux().Screen();
@@ -139,9 +142,9 @@ TEST(FaultsE2e, AFileSizeLimitOnTheEditorsSaveIsError101) {
   TMUX_E2E_REQUIRE();
   Shell shell;
   shell.Start("(ulimit -f 0; exec kalor /E)");
-  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]"));
   shell.Tmux().SendKeys({"F2"});
-  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Records? [Y/N]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Records? [Y/N]"));
   shell.Tmux().SendKeys({"y"});
   EXPECT_EQ(shell.Status(), 101) << shell.Tmux().Screen();
   // KALOR.TMP, the table-order copy written in place, is the first to fail.
@@ -159,9 +162,9 @@ TEST(FaultsE2e, SavingThroughASymbolicLinkKeepsTheLink) {
                       "ln -s shared/kalor.dat KALOR.DAT"),
             0);
   shell.Start("clear; kalor /E");
-  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]"));
   shell.Tmux().SendKeys({"F2"});
-  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Records? [Y/N]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Save Updated Records? [Y/N]"));
   shell.Tmux().SendKeys({"y"});
   EXPECT_EQ(shell.Status(), 0) << shell.Tmux().Screen();
   EXPECT_TRUE(fs::is_symlink(shell.Tmux().PathOf("KALOR.DAT")));
@@ -257,7 +260,7 @@ TEST(FaultsE2e, AFullDiskBehindStandardOutputIsError101) {
   EXPECT_TRUE(shell.Shows("Runtime error 101: Disk write error (standard output)")) << shell.Tmux().Screen();
   // The reader has gone long before the reminder is written (EPIPE): quiet, 0.
   EXPECT_EQ(shell.Run("clear; (sleep 1; kalor /L; echo \"kalor=$?\" >&2) | true"), 0);
-  ASSERT_TRUE(shell.Tmux().WaitForText("kalor=")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("kalor="));
   EXPECT_TRUE(shell.Shows("kalor=0")) << shell.Tmux().Screen();
   EXPECT_EQ(shell.Tmux().Screen().find("Runtime error"), std::string::npos) << shell.Tmux().Screen();
   shell.ExpectBoardUntouched();
@@ -288,11 +291,11 @@ TEST(FaultsE2e, SigtermDuringALargeImportEndsTheRunThere) {
     ASSERT_TRUE(users && usersXi);
   }
   shell.Start("sh -c 'echo $$ > kalor.pid; exec kalor /E'");
-  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Record: [1/3]"));
   shell.Tmux().SendKeys({"F4"});
-  ASSERT_TRUE(shell.Tmux().WaitForText("Import Birthdays - Sure? [Y/N]")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Import Birthdays - Sure? [Y/N]"));
   shell.Tmux().SendKeys({"y"});
-  ASSERT_TRUE(shell.Tmux().WaitForText("Scanning and Importing New Records...")) << shell.Tmux().Screen();
+  ASSERT_TRUE(shell.Tmux().WaitForText("Scanning and Importing New Records..."));
   std::ifstream pidFile(shell.Tmux().PathOf("kalor.pid"));
   int pid = 0;
   pidFile >> pid;
@@ -343,39 +346,39 @@ TEST(FaultsE2e, ADatabaseEmptiedAndRefilledInTheEditorIsReadBack) {
   Shell shell;
   TmuxSession& tmux = shell.Tmux();
   shell.Start("kalor /E");
-  ASSERT_TRUE(tmux.WaitForText("Record: [1/3]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/3]"));
   for (const char* left : {"Record: [1/2]", "Record: [1/1]", "Quillon"}) {
     tmux.SendKeys({"Delete"});
-    ASSERT_TRUE(tmux.WaitForText("Delete Current Entry - Are You Sure? [Y/N]")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Delete Current Entry - Are You Sure? [Y/N]"));
     tmux.SendKeys({"y"});
     if (std::string(left) == "Quillon")
-      ASSERT_TRUE(tmux.WaitForTextGone(left)) << tmux.Screen();
+      ASSERT_TRUE(tmux.WaitForTextGone(left));
     else
-      ASSERT_TRUE(tmux.WaitForText(left)) << tmux.Screen();
+      ASSERT_TRUE(tmux.WaitForText(left));
   }
   tmux.SendKeys({"F2"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"y"});
   ASSERT_EQ(shell.Status(), 0) << tmux.Screen();
   EXPECT_EQ(shell.Read("KALOR.DAT"), "\r\n");
 
   shell.Start("clear; kalor /E");
-  ASSERT_TRUE(tmux.WaitForText("Record: [1/1]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/1]"));
   tmux.SendKeys({"Insert"});
-  ASSERT_TRUE(tmux.WaitForText("Date Format : [YY/MM/DD]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Date Format : [YY/MM/DD]"));
   tmux.SendText("931225");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Event Name")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Event Name"));
   tmux.SendText("Board Party");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Event Type [1=Birthday")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Event Type [1=Birthday"));
   tmux.SendText("3");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("ANSI Screen FileName")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("ANSI Screen FileName"));
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Record: [2/2]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [2/2]"));
   tmux.SendKeys({"F2"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"y"});
   ASSERT_EQ(shell.Status(), 0) << tmux.Screen();
   EXPECT_EQ(shell.Read("KALOR.DAT"),
@@ -385,9 +388,9 @@ TEST(FaultsE2e, ADatabaseEmptiedAndRefilledInTheEditorIsReadBack) {
   EXPECT_NE(shell.Read("TXT/KALOR.ANS").find("Board Party"), std::string::npos);
   EXPECT_EQ(shell.Run("clear; kalor /L"), 0) << tmux.Screen();
   shell.Start("clear; kalor /E");
-  ASSERT_TRUE(tmux.WaitForText("Record: [1/2]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Record: [1/2]"));
   tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
   tmux.SendKeys({"n"});
   EXPECT_EQ(shell.Status(), 0) << tmux.Screen();
   shell.ExpectTerminalWorks();

@@ -101,18 +101,18 @@ TEST(ImportE2e, EachBoardsUserBaseImportedSavedAndItsBulletinWritten) {
     options.files.push_back({"TXT/.keep", ""});
     TmuxSession tmux(std::string("'") + KALOR_BINARY + "' /E && '" + KALOR_BINARY + "' /B", options);
     // Generous waits: a sanitizer build under faketime starts slowly on a busy machine.
-    ASSERT_TRUE(tmux.WaitForText("Record: [1/1]", 15000)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Record: [1/1]"));
     tmux.SendKeys({"F4"});
-    ASSERT_TRUE(tmux.WaitForText("Import Birthdays - Sure? [Y/N]")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Import Birthdays - Sure? [Y/N]"));
     tmux.SendKeys({"y"});
     const std::string done = "Imported " + std::to_string(board.imported.size()) + " Records!";
-    ASSERT_TRUE(tmux.WaitForText(done, 15000)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText(done));
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitForTextGone(done)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForTextGone(done));
     tmux.SendKeys({"F2"});
-    ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Save Updated Records? [Y/N]"));
     tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitForExit(30000)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForExit(30000));
     EXPECT_EQ(tmux.ExitStatus(), 0) << tmux.Screen();
 
     const std::string saved = SessionFile(tmux, "KALOR.DAT");

@@ -38,7 +38,7 @@ TEST(SetupE2e, EditingAndSavingWritesTheSettingsAndGivesTheConsoleBack) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux(Kalor() + " /C; echo \"after $?\"", Options());
-  ASSERT_TRUE(tmux.WaitForText("SELECT OPTION TO CHANGE")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("SELECT OPTION TO CHANGE"));
   EXPECT_NE(tmux.Row(2).find("KALOR 1.02 - CONFIGURATION SETUP"), std::string::npos) << tmux.Screen();
   EXPECT_NE(tmux.Row(24).find("PRESS [F2] TO SAVE/EXIT CONFIGURATION SETUP"), std::string::npos);
   EXPECT_NE(tmux.Row(11).find("│ BBS PATH      :  G:\\RA\\"), std::string::npos) << tmux.Screen();
@@ -48,29 +48,29 @@ TEST(SetupE2e, EditingAndSavingWritesTheSettingsAndGivesTheConsoleBack) {
 
   // Up wraps to the BBS type; Enter steps it.
   tmux.SendKeys({"Up"});
-  ASSERT_TRUE(tmux.WaitForText("Your BBS Type [QBBS/RA/SBBS]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Your BBS Type [QBBS/RA/SBBS]"));
   EXPECT_NE(ColouredRow(tmux, 16).find("\x1b[40m"), std::string::npos) << "the chosen row is white on black";
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("BBS TYPE      :  SBBS")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("BBS TYPE      :  SBBS"));
 
   // Down wraps back to the first path; typed letters become capitals, a character
   // outside code page 437 is dropped, and the backslash is added.
   tmux.SendKeys({"Down", "Enter"});
   tmux.SendText("g:\\b\xE2\x82\xAC" "bs");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("BBS PATH      :  G:\\BBS\\ ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("BBS PATH      :  G:\\BBS\\ "));
 
   // Reminder days: 15 is clamped to 10.
   tmux.SendKeys({"Down", "Down", "Down", "Down", "Enter", "M-d"});
   tmux.SendText("15");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("REMINDER DAYS :  10")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("REMINDER DAYS :  10"));
 
   tmux.SendKeys({"F2"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Configuration? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Configuration? [Y/N]"));
   tmux.SendKeys({"Enter", "Escape", "x"});
   tmux.SendKeys({"y"});
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
 
   EXPECT_EQ(ReadFile(tmux.PathOf("KALOR.CFG")),
             "G:\\BBS\\\r\nG:\\RA\\UTILS\\KALOR\\\r\nG:\\RA\\TXTFILES\\\r\nG:\\RA\\\r\n10\r\nSBBS\r\n");
@@ -86,13 +86,13 @@ TEST(SetupE2e, EscAndNoLeavesNoSettingsFileAndSaysSo) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux(Kalor() + " /c; echo \"after $?\"", Options());
-  ASSERT_TRUE(tmux.WaitForText("SELECT OPTION TO CHANGE")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("SELECT OPTION TO CHANGE"));
   tmux.SendKeys({"Enter"});
   tmux.SendText("c:\\other");
   tmux.SendKeys({"Enter", "Escape"});
-  ASSERT_TRUE(tmux.WaitForText("Save Updated Configuration? [Y/N]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Save Updated Configuration? [Y/N]"));
   tmux.SendKeys({"n"});
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForExit());
 
   EXPECT_EQ(tmux.Row(5), kSquare + " Entering Configuration Setup...") << tmux.Screen();
   EXPECT_EQ(tmux.Row(6), kSquare + " KALOR.CFG Not Found... Please Execute KALOR /C First!");

@@ -55,7 +55,7 @@ void ExpectTerminalWorks(TmuxSession& tmux) {
   // (The marker is split on the command line, so only the output shows it whole.)
   tmux.SendText("stty -a | tr ' ;' '\\n\\n' | grep -x -E -e '-?(icanon|echo|isig)' | tr '\\n' ' '; echo :mo''des");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText(":modes")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText(":modes"));
   std::string screen = tmux.Screen();
   EXPECT_NE(screen.find("isig icanon echo :modes"), std::string::npos) << screen;
 }
@@ -64,10 +64,10 @@ TEST(StartupE2e, ANewUserWithoutSettingsSeesBannerParametersAndTheWayToSetUp) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions());
-  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs));
   tmux.SendText("echo first; kalor; echo status=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("status=0"));
 
   // Nothing above the cursor was erased; the banner starts on the row where the
   // cursor stood, below the command line and its output.
@@ -111,10 +111,10 @@ TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions());
-  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs));
   tmux.SendText("echo first; kalor --version; echo k=$?; qrxinfo --version; echo q=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("q=0")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("q=0"));
   std::vector<std::string> rows = Lines(tmux.Screen());
   ASSERT_GE(rows.size(), 6u) << tmux.Screen();
   // Nothing cleared, no banner: the two lines, as any tool prints its version.
@@ -124,7 +124,7 @@ TEST(StartupE2e, VersionPrintsOneLineAndHelpShowsTheParameterList) {
 
   tmux.SendText("clear; kalor --help; echo status=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("status=0"));
   EXPECT_TRUE(HasRowStartingWith(tmux, kSquare + " Command-Line Parameters :")) << tmux.Screen();
   EXPECT_TRUE(HasRowStartingWith(tmux, "  /L - Local Events Reminder")) << tmux.Screen();
   EXPECT_TRUE(HasRowStartingWith(tmux, kNotFound)) << tmux.Screen();
@@ -288,10 +288,10 @@ TEST(StartupE2e, AFileErrorEndsWithItsDosNumberAndTheTerminalBack) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions());
-  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs));
   tmux.SendText("mkdir KALOR.CFG; kalor /B; echo status=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("status=5")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("status=5"));
   std::vector<std::string> rows = Lines(tmux.Screen());
   std::size_t status = 0;
   while (status < rows.size() && rows[status] != "status=5") ++status;
@@ -305,22 +305,23 @@ TEST(StartupE2e, CtrlCDoesNotEndAWaitingModeAndSigtermGivesTheTerminalBack) {
   TMUX_E2E_REQUIRE();
   FAKETIME_E2E_REQUIRE();
   TmuxSession tmux("exec /bin/sh -i", ShellOptions({{"KALOR.CFG", kConfig}}));
-  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("$", kShellStartMs));
   // The documentation pages wait for Enter.
   tmux.SendText("sh -c 'echo $$ > kalor.pid; exec kalor /H'; echo status=$?");
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("DOCUMENTATION/HISTORY")) << tmux.Screen();
-  tmux.SendKeys({"C-c", "C-\\", "C-z"});
-  for (int i = 0; i < 8; ++i) {
-    ASSERT_FALSE(HasRowStartingWith(tmux, "status=")) << tmux.Screen();
-    usleep(50000);
-  }
+  ASSERT_TRUE(tmux.WaitForText("DOCUMENTATION/HISTORY"));
+  // Ctrl-C, Ctrl-\ and Ctrl-Z are keys like any other here: after them, one
+  // Enter turns to the second page (a signal would have ended or stopped the
+  // run, and the shell would have said its status).
+  tmux.SendKeys({"C-c", "C-\\", "C-z", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("[KALOR FEATURES]"));
+  ASSERT_FALSE(HasRowStartingWith(tmux, "status=")) << tmux.Screen();
   std::ifstream pidFile(tmux.PathOf("kalor.pid"));
   int pid = 0;
   pidFile >> pid;
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
-  ASSERT_TRUE(tmux.WaitForText("status=143")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("status=143"));
   ExpectTerminalWorks(tmux);
 }
 

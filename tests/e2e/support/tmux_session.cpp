@@ -259,31 +259,38 @@ std::string TmuxSession::Row(int row) {
   return screen.substr(start, screen.find('\n', start) - start);
 }
 
-bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) {
-  std::int64_t end = NowMs() + timeoutMs;
+::testing::AssertionResult TmuxSession::WaitUntil(const std::string& what, const std::function<bool()>& done,
+                                                  int timeoutMs) {
+  const std::int64_t end = NowMs() + timeoutMs;
   for (;;) {
-    if (Screen().find(text) != std::string::npos) return true;
-    if (NowMs() >= end) return false;
+    if (done()) return ::testing::AssertionSuccess();
+    if (NowMs() >= end) break;
     SleepMs(kPollMs);
   }
+  std::string rows;
+  std::size_t start = 0;
+  const std::string screen = Screen();
+  for (int row = 1; start < screen.size(); ++row) {
+    std::size_t next = screen.find('\n', start);
+    if (next == std::string::npos) next = screen.size();
+    rows += (row < 10 ? " " : "") + std::to_string(row) + "|" + screen.substr(start, next - start) + "\n";
+    start = next + 1;
+  }
+  return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what
+                                       << (Dead() ? " (the command has ended)" : "") << "; the screen:\n"
+                                       << rows;
 }
 
-bool TmuxSession::WaitForTextGone(const std::string& text, int timeoutMs) {
-  std::int64_t end = NowMs() + timeoutMs;
-  for (;;) {
-    if (Screen().find(text) == std::string::npos) return true;
-    if (NowMs() >= end) return false;
-    SleepMs(kPollMs);
-  }
+::testing::AssertionResult TmuxSession::WaitForText(const std::string& text, int timeoutMs) {
+  return WaitUntil("\"" + text + "\"", [&] { return Screen().find(text) != std::string::npos; }, timeoutMs);
 }
 
-bool TmuxSession::WaitForExit(int timeoutMs) {
-  std::int64_t end = NowMs() + timeoutMs;
-  for (;;) {
-    if (Dead()) return true;
-    if (NowMs() >= end) return false;
-    SleepMs(kPollMs);
-  }
+::testing::AssertionResult TmuxSession::WaitForTextGone(const std::string& text, int timeoutMs) {
+  return WaitUntil("\"" + text + "\" to go", [&] { return Screen().find(text) == std::string::npos; }, timeoutMs);
+}
+
+::testing::AssertionResult TmuxSession::WaitForExit(int timeoutMs) {
+  return WaitUntil("the command to end", [&] { return Dead(); }, timeoutMs);
 }
 
 std::optional<int> TmuxSession::ExitStatus() {

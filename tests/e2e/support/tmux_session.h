@@ -2,6 +2,8 @@
 // own socket in a fresh temporary folder), one pane of exactly 80x25 running a
 // command, keys sent as tmux key names or literal text, the screen read back as
 // text (or with colours), and polling for what is expected instead of sleeping.
+// Every wait is WaitUntil: a test that times out shows what it waited for and
+// the last screen.
 //
 //   TMUX_E2E_REQUIRE();                        // skips the test without tmux
 //   TmuxSession tmux(KALOR_BINARY " /x", {.fakeTime = "1993-02-26 09:05:33"});
@@ -13,6 +15,9 @@
 // the exit status can be read. The server is killed and the folder removed when
 // the session object goes.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +36,9 @@
 // machine (a parallel build, the other end-to-end tests) has been seen to need
 // more than the usual five seconds.
 inline constexpr int kShellStartMs = 30000;
+// How long a wait lasts before it fails: long, since a wait ends as soon as
+// the state shows, and a loaded machine is slow.
+inline constexpr int kWaitMs = 20000;
 
 struct TmuxOptions {
   // The pane's working folder; empty: the session's own fresh temporary folder.
@@ -82,12 +90,20 @@ class TmuxSession {
   std::string ScreenWithColours();
   // One row, 1..rows; empty when it is blank.
   std::string Row(int row);
-  // Polls the screen until text shows (true) or timeoutMs passes (false).
-  bool WaitForText(const std::string& text, int timeoutMs = 5000);
-  // Polls until the text is gone from the screen.
-  bool WaitForTextGone(const std::string& text, int timeoutMs = 5000);
-  // Polls until the pane's command has ended.
-  bool WaitForExit(int timeoutMs = 10000);
+  // Polls until done() holds (it reads the screen, a row, the colours...), or
+  // fails when timeoutMs has passed: the failure names what was awaited and
+  // shows the last screen, rows numbered.
+  //   ASSERT_TRUE(tmux.WaitUntil("the prompt on row 25", [&] { return tmux.Row(25) == prompt; }));
+  ::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& done,
+                                       int timeoutMs = kWaitMs);
+  // Until text shows on the screen.
+  ::testing::AssertionResult WaitForText(const std::string& text, int timeoutMs = kWaitMs);
+  // Until the text is gone from the screen.
+  ::testing::AssertionResult WaitForTextGone(const std::string& text, int timeoutMs = kWaitMs);
+  // Until the pane's command has ended.
+  ::testing::AssertionResult WaitForExit(int timeoutMs = kWaitMs);
+  // Whether the pane's command has ended.
+  bool Ended() { return Dead(); }
   // The command's exit status once it has ended (nothing while it runs or when
   // it ended by a signal).
   std::optional<int> ExitStatus();
