@@ -102,11 +102,7 @@ void EditorBytes(ScriptedHost& host) {
   LoadConfig();
   SetIdleHook(TakeShot);
   gShots.clear();
-  host.Idle(1);
-  for (int i = 0; i < 10; ++i) host.Keys({Key::Down});
-  host.Idle(1).Keys({Key::Down}).Idle(1);
-  for (int i = 0; i < 10; ++i) host.Keys({Key::Up});
-  host.Idle(1).Keys({Key::Up}).Idle(1).Keys({Key::Esc, 'n'});
+  host.ScrollEditorPageDownAndUp();
   RunDatabaseEditor();
   if (gShots.size() != 5) {
     std::printf("  unexpected: %zu editor screens\n", gShots.size());

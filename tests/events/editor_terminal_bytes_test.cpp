@@ -37,11 +37,7 @@ class EditorTerminalBytesTest : public EditorTest {
 };
 
 TEST_F(EditorTerminalBytesTest, DownAndUpThatScrollThePageScrollTheTerminal) {
-  host.Idle(1);
-  for (int i = 0; i < 10; ++i) host.Keys({Key::Down});
-  host.Idle(1).Keys({Key::Down}).Idle(1);
-  for (int i = 0; i < 10; ++i) host.Keys({Key::Up});
-  host.Idle(1).Keys({Key::Up}).Idle(1).Keys({Key::Esc, 'n'});
+  host.ScrollEditorPageDownAndUp();
   RunDatabaseEditor();
   ASSERT_EQ(shots.size(), 5u);
   ASSERT_EQ(Shot(1).text(20, 18, 10), Shot(2).text(20, 17, 10)) << "Down moved the page up one row";

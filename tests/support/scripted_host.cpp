@@ -5,6 +5,7 @@
 
 #include "frame/kalor_run.h"
 #include "textui/ansi/cp437.h"
+#include "textui/keyboard.h"
 #include "textui/screen.h"
 
 ScriptedHost& ScriptedHost::Keys(std::initializer_list<int> codes) {
@@ -15,6 +16,14 @@ ScriptedHost& ScriptedHost::Keys(std::initializer_list<int> codes) {
 ScriptedHost& ScriptedHost::Type(const std::string& text) {
   for (unsigned char c : text) script_.push_back({c, 0, 0});
   return *this;
+}
+
+ScriptedHost& ScriptedHost::ScrollEditorPageDownAndUp() {
+  Idle(1);
+  for (int i = 0; i < 10; ++i) Keys({Key::Down});
+  Idle(1).Keys({Key::Down}).Idle(1);
+  for (int i = 0; i < 10; ++i) Keys({Key::Up});
+  return Idle(1).Keys({Key::Up}).Idle(1).Keys({Key::Esc, 'n'});
 }
 
 ScriptedHost& ScriptedHost::Idle(int calls) {

@@ -42,6 +42,11 @@ class ScriptedHost final : public Host {
   ScriptedHost& Idle(int calls);
   ScriptedHost& IdleFor(std::int64_t ms);
   bool ScriptDone() const { return script_.empty(); }
+  // The editor's page scrolled each way and left unsaved, an idle call before
+  // each stage so it is drawn: the first page; ten Downs to the page's last
+  // row; one more Down, which scrolls the page up; ten Ups to its first row;
+  // one more Up, which scrolls it down; then Esc and "n".
+  ScriptedHost& ScrollEditorPageDownAndUp();
 
   void Update() override { ++updates; }
   int ReadKey(int timeoutMs) override;
