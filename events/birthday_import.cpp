@@ -38,7 +38,7 @@ std::string CallerName(const std::uint8_t* usersRecord) {
 // A name longer than a record's 30 characters is stored cut to them, so only
 // its first 30 are compared: the caller is found again on the next import.
 bool InTable(const std::string& name) {
-  const std::string stored = LeftChars(30, name);
+  const std::string stored = LeftChars(NameWidth, name);
   for (int j = 1; j <= Events.Count; ++j)
     if (LeftChars(static_cast<int>(stored.size()), Events.Name[j]) == stored) return true;
   return false;

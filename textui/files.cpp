@@ -267,28 +267,6 @@ TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
   if (eof != std::string::npos) data_.resize(eof);
 }
 
-TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
-
-TextReader& TextReader::operator=(TextReader&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::move(other.fd_);
-    name_ = std::move(other.name_);
-    data_ = std::move(other.data_);
-    block_ = std::move(other.block_);
-    pos_ = std::exchange(other.pos_, 0);
-    budgetLeft_ = other.budgetLeft_;
-    ended_ = std::exchange(other.ended_, true);
-    cut_ = other.cut_;
-    wordCut_ = other.wordCut_;
-    lineEnds_ = other.lineEnds_;
-    nextCr_ = nextLf_ = std::string::npos;  // searched again from pos_
-  }
-  return *this;
-}
-
-TextReader::~TextReader() { Close(); }
-
 void TextReader::Close() {
   fd_.Reset();
   ended_ = true;

@@ -61,11 +61,9 @@ class TextReader {
 
   // A reader of bytes in memory.
   explicit TextReader(std::string bytes);
-  TextReader(TextReader&& other) noexcept;
-  TextReader& operator=(TextReader&& other) noexcept;
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
-  ~TextReader();
+  // Move only (its descriptor closes with it); a reader moved from is not used again.
+  TextReader(TextReader&& other) noexcept = default;
+  TextReader& operator=(TextReader&& other) noexcept = default;
   // A regular file; anything else, or a file that cannot be opened, ends the run
   // with its error (5 for a FIFO, a device, a socket or a folder).
   static TextReader Open(const std::string& name, std::int64_t budget = DefaultBudget);

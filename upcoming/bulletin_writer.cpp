@@ -178,8 +178,9 @@ void AttachAuthorBirthdayScreen(OutputFile& ans) {
 }  // namespace
 
 std::string AnsiColour(int foreground, int background) {
-  return Ansi::Csi + std::string(background > 7 ? "5;" : "0;") + (foreground > 7 ? "1;" : "2;") +
-         IntText(30 + Ansi::ColourOrder[foreground % 8]) + ";" + IntText(40 + Ansi::ColourOrder[background % 8]) + "m";
+  return Ansi::Sgr(std::string(background > 7 ? "5;" : "0;") + (foreground > 7 ? "1;" : "2;") +
+                   IntText(30 + Ansi::ColourOrder[foreground % 8]) + ";" +
+                   IntText(40 + Ansi::ColourOrder[background % 8]));
 }
 
 void WriteBulletins() {

@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "textui/ansi/cp437.h"
+#include "textui/ansi/escapes.h"
 #include "textui/keyboard.h"
 
 namespace {
-
-constexpr char kEsc = '\x1B';
 
 // Introducer, parameters and final byte as the table spells a sequence (built by
 // appending: GCC 12's Release build misreads "x" + string as overlapping copies).
@@ -245,7 +244,7 @@ KeyDecoder::Parse KeyDecoder::DecodeOne(bool decideNow) {
   // A CR and the LF right behind it (a terminal in newline mode, a pasted line)
   // are one Enter: the LF is dropped when it came within the lone-Esc wait.
   const std::optional<std::int64_t> crMs = std::exchange(crMs_, std::nullopt);
-  if (c == kEsc) return DecodeEscape(decideNow);
+  if (c == Ansi::Esc) return DecodeEscape(decideNow);
   if (c >= 0x80) return DecodeUtf8(decideNow);
   Drop(1);
   if (c == '\n' && crMs && lastByteMs_ - *crMs <= EscTimeoutMs) return Parse::Done;
@@ -282,7 +281,7 @@ KeyDecoder::Parse KeyDecoder::DecodeEscape(bool decideNow) {
     if (key) keys_.push_back(*key);
     return Parse::Done;
   }
-  if (next == kEsc) {
+  if (next == Ansi::Esc) {
     // rxvt sends Alt+key as ESC before the key's own sequence.
     if (pending_.size() == 2 && !decideNow) return Parse::Incomplete;
     if (pending_.size() > 2 && (pending_[2] == '[' || pending_[2] == 'O')) {

@@ -10,6 +10,7 @@ namespace {
 
 using Ansi::ColourOrder;
 using Ansi::CursorPosition;
+using Ansi::CursorStep;
 
 constexpr std::uint8_t kBlankAttr = 0x07;
 
@@ -24,8 +25,6 @@ int ForegroundCode(std::uint8_t attr) {
 int BackgroundCode(std::uint8_t attr) { return 40 + ColourOrder[(attr >> 4) & 0x07]; }
 bool Blinks(std::uint8_t attr) { return attr & 0x80; }
 
-// A relative cursor move (textui/ansi/escapes.h).
-std::string Step(int n, char final) { return Ansi::CursorStep(n, final); }
 
 bool IsBlankGlyph(std::uint8_t c) { return c == ' ' || c == 0x00; }
 
@@ -154,10 +153,10 @@ void ScreenWriter::MoveTo(std::string& out, int terminalRow, int column) {
       if (candidate.size() < best.size()) best = candidate;
     };
     int up = cursorRow_ - terminalRow, right = column - cursorColumn_;
-    std::string vertical = up > 0 ? Step(up, 'A') : Step(-up, 'B');
-    consider(vertical + (right > 0 ? Step(right, 'C') : Step(-right, 'D')));
-    consider("\r" + vertical + Step(column - 1, 'C'));
-    if (terminalRow == cursorRow_ + 1) consider("\r\n" + Step(column - 1, 'C'));
+    std::string vertical = up > 0 ? CursorStep(up, 'A') : CursorStep(-up, 'B');
+    consider(vertical + (right > 0 ? CursorStep(right, 'C') : CursorStep(-right, 'D')));
+    consider("\r" + vertical + CursorStep(column - 1, 'C'));
+    if (terminalRow == cursorRow_ + 1) consider("\r\n" + CursorStep(column - 1, 'C'));
     if (up == 0 && right > 0 && right <= 4) {
       std::string gap = GapGlyphs(terminalRow + RowOffset(), cursorColumn_, column);
       if (!gap.empty()) consider(gap);
